@@ -1,0 +1,89 @@
+#include "AllocationCounter.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TP_COUNT_MALLOC 0
+#else
+#define TP_COUNT_MALLOC 1
+#endif
+
+namespace {
+thread_local bool tCounting = false;
+thread_local long tCount = 0;
+
+inline void Note() {
+  if (tCounting) ++tCount;
+}
+}  // namespace
+
+namespace tp_test {
+
+AllocationScope::AllocationScope() : mStart(tCount), mWasCounting(tCounting) { tCounting = true; }
+AllocationScope::~AllocationScope() { tCounting = mWasCounting; }
+long AllocationScope::Count() const { return tCount - mStart; }
+bool CountsMalloc() { return TP_COUNT_MALLOC != 0; }
+
+}  // namespace tp_test
+
+#if TP_COUNT_MALLOC
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+
+void* malloc(size_t n) {
+  Note();
+  return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t size) {
+  Note();
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n) {
+  Note();
+  return __libc_realloc(p, n);
+}
+void free(void* p) { __libc_free(p); }
+void* aligned_alloc(size_t alignment, size_t n) {
+  Note();
+  return __libc_memalign(alignment, n);
+}
+int posix_memalign(void** out, size_t alignment, size_t n) {
+  Note();
+  void* p = __libc_memalign(alignment, n);
+  if (!p) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+}
+#endif
+
+void* operator new(std::size_t n) {
+  Note();
+  void* p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void* operator new[](std::size_t n) {
+  Note();
+  void* p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  Note();
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  Note();
+  return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
