@@ -43,3 +43,12 @@ struct IChannelBlend {
   IChannelBlend() = default;
   IChannelBlend(int m, float w) : method(m), weight(w) {}
 };
+
+// The mouse buttons and modifier keys of a mouse event: left, right and middle
+// button, then shift, control and alt.
+struct IMouseKeys {
+  bool L = false, R = false, M = false, S = false, C = false, A = false;
+
+  IMouseKeys() = default;
+  IMouseKeys(bool l, bool r, bool m, bool s, bool c, bool a) : L(l), R(r), M(m), S(s), C(c), A(a) {}
+};

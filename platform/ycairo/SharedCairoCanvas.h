@@ -10,7 +10,7 @@ class IPlugBase;
 // it. Controls fetch Surface() and Context() at every paint.
 // User-interface thread only (creation happens on the host's control thread).
 class SharedCairoCanvas {
-public:
+ public:
   explicit SharedCairoCanvas(IPlugBase* owner);
   ~SharedCairoCanvas();
   SharedCairoCanvas(const SharedCairoCanvas&) = delete;
@@ -31,7 +31,7 @@ public:
   cairo_surface_t* Surface() const { return mSurface; }
   cairo_t* Context() const { return mContext; }
 
-private:
+ private:
   IPlugBase* mOwner;
   const void* mResourceHandle = nullptr;
   cairo_surface_t* mSurface = nullptr;
