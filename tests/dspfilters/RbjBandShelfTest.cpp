@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "Dsp.h"
+#include "SignalMeasure.h"
+
+namespace {
+
+using Dsp::RBJ::Design::BandShelf;
+using BandShelfFilter = Dsp::SmoothedFilterDesign<BandShelf, 2, Dsp::DirectFormII>;
+
+Dsp::Params ShelfParams(double rate, double centre, double gainDb, double bandwidth) {
+  Dsp::Params p;
+  p[0] = rate;
+  p[1] = centre;
+  p[2] = gainDb;
+  p[3] = bandwidth;
+  return p;
+}
+
+struct ShelfCase {
+  double rate, centre, gainDb, bandwidth;
+};
+
+class BandShelfResponse : public ::testing::TestWithParam<ShelfCase> {};
+
+// A peaking filter has its full gain at the centre and unity gain at DC and at
+// half the rate, whatever its settings.
+TEST_P(BandShelfResponse, GainAtCentreIsTheSetGainAndUnityAtTheEnds) {
+  const auto c = GetParam();
+  const Dsp::BiquadCoefficients k = BandShelf::Compute(c.rate, c.centre, c.gainDb, c.bandwidth);
+  EXPECT_NEAR(tp_test::ToDb(std::abs(tp_test::CascadeResponse(&k, 1, c.centre, c.rate))), c.gainDb, 1e-9);
+  EXPECT_NEAR(std::abs(tp_test::CascadeResponse(&k, 1, 0.0, c.rate)), 1.0, 1e-9);
+  EXPECT_NEAR(std::abs(tp_test::CascadeResponse(&k, 1, c.rate / 2, c.rate)), 1.0, 1e-9);
+  EXPECT_TRUE(k.IsFiniteAndStable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BandShelfResponse,
+                         ::testing::Values(ShelfCase{88200, 1000, -12, 1.388484},
+                                           ShelfCase{88200, 400, 15, 0.18022},
+                                           ShelfCase{48000, 20000, -15, 6.672287},
+                                           ShelfCase{96000, 20, 6, 2.543107},
+                                           ShelfCase{88000, 5000, 0.5, 0.359741}));
+
+TEST(BandShelf, SineAtCentreComesOutWithTheSetGain) {
+  const double rate = 88200, centre = 2500;
+  for (double gainDb : {-15.0, -6.0, 9.0}) {
+    SCOPED_TRACE(gainDb);
+    BandShelfFilter filter(1024);
+    filter.SetParams(ShelfParams(rate, centre, gainDb, 1.0));
+    const int n = 44100;
+    std::vector<double> left = tp_test::Sine(n, centre, rate, 0.3),
+                        right = tp_test::Sine(n, centre, rate, 0.1, 1.0);
+    double* channels[2] = {left.data(), right.data()};
+    filter.FilterInPlace(n, channels);
+    EXPECT_NEAR(tp_test::ToDb(tp_test::ToneAmplitude(left.data(), n / 2, n, centre, rate) / 0.3), gainDb,
+                1e-4);
+    EXPECT_NEAR(tp_test::ToDb(tp_test::ToneAmplitude(right.data(), n / 2, n, centre, rate) / 0.1), gainDb,
+                1e-4);
+  }
+}
+
+TEST(BandShelf, SilenceGivesTheAlternatingAntiDenormalResidue) {
+  BandShelfFilter filter(1024);
+  filter.SetParams(ShelfParams(88200, 1000, 6, 1.0));
+  std::vector<double> left(64, 0.0), right(64, 0.0);
+  double* channels[2] = {left.data(), right.data()};
+  filter.FilterInPlace(64, channels);
+  const double b0 = filter.GetTargetDesign().GetStages()[0].b0;
+  // The offset is -1e-8 on the first sample: y = b0 * w with w = -1e-8.
+  EXPECT_DOUBLE_EQ(left[0], -1e-8 * b0);
+  EXPECT_DOUBLE_EQ(right[0], -1e-8 * b0);
+  for (int i = 0; i < 64; ++i) {
+    EXPECT_NE(left[i], 0.0);
+    EXPECT_LT(std::fabs(left[i]), 1e-7);
+  }
+  EXPECT_GT(left[1], 0.0);
+}
+
+TEST(BandShelf, DegenerateSettingsRunFlatInsteadOfPoisoningTheHistory) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  // Rate 0 or negative, centre at half the rate or at 0, infinite bandwidth (Q 0), NaN gain.
+  const std::vector<ShelfCase> cases = {{0, 1000, 6, 1},     {-88200, 1000, -6, 1}, {48000, 24000, 6, 1},
+                                        {48000, 0, 6, 1},    {48000, 1000, 6, inf}, {48000, 1000, nan, 1},
+                                        {48000, -1000, 6, 1}};
+  for (const ShelfCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rate << " " << c.centre << " " << c.gainDb << " " << c.bandwidth);
+    const Dsp::BiquadCoefficients k = BandShelf::Compute(c.rate, c.centre, c.gainDb, c.bandwidth);
+    EXPECT_TRUE(k.IsFiniteAndStable());
+    // Glide from a sound setting into the degenerate one and back: the output stays finite.
+    BandShelfFilter filter(1024);
+    filter.SetParams(ShelfParams(48000, 1000, 6, 1));
+    std::vector<double> left = tp_test::Sine(3000, 440, 48000, 0.5), right = left;
+    double* channels[2] = {left.data(), right.data()};
+    filter.SetParams(ShelfParams(c.rate, c.centre, c.gainDb, c.bandwidth));
+    filter.FilterInPlace(1500, channels);
+    filter.SetParams(ShelfParams(48000, 1000, 6, 1));
+    double* rest[2] = {left.data() + 1500, right.data() + 1500};
+    filter.FilterInPlace(1500, rest);
+    for (int i = 0; i < 3000; ++i) ASSERT_TRUE(std::isfinite(left[i])) << i;
+    for (int i = 2800; i < 3000; ++i) ASSERT_LT(std::fabs(left[i]), 2.0) << i;
+  }
+}
+
+}  // namespace
