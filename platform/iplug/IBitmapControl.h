@@ -3,11 +3,13 @@
 #include "IControl.h"
 #include "IImageStrip.h"
 
-// A control that draws one frame of a bitmap strip at its rectangle: the
+// A control that draws one frame of a bitmap strip at its rectangle (on
+// IGraphics::DrawContext, within the clip already set there): the
 // frame nearest to value x (frames - 1) for a strip of several frames. Blend
 // method 1 copies the pixels opaque, any other method draws them over what
 // lies beneath; either way with the control's blend weight (0.25 while greyed).
-// Used for the editor background. Painted on the user-interface thread.
+// An empty strip draws nothing. Used for the editor background. Painted on
+// the user-interface thread.
 class IBitmapControl : public IControl {
  public:
   // Rectangle (x, y, x + image width, y + frame height).

@@ -6,6 +6,7 @@
 
 #include "IGraphicsStructs.h"
 #include "IImageStrip.h"
+#include "IValueEntryField.h"
 #include "WDL_String.h"
 
 class IControl;
@@ -15,28 +16,38 @@ class IPlugBase;
 // ARGB32 image surface, premultiplied alpha) and the ordered list of the
 // controls drawn into it, which it owns and deletes with itself. A control's
 // list position is its index; the background placed by PlaceBackdrop is 0.
+// No window is needed: a window (or a test, or a snapshot tool) opens the
+// graphics with SetWindowOpen, calls Tick from its timer, PaintArea on
+// exposure, and feeds mouse and keys through the On... input calls.
 //
-// This is the editor's non-drawing core: the list, the per-parameter pushes
-// and grey states, the redraw marks and the value-entry request. The window,
-// the timer and the mouse dispatch are added by the drawing half, which
-// consumes this core as follows:
+// The editor loop:
 //  - Tick (fps times per second, user-interface thread, while the window is
 //    open): area := union of GetRECT() of every control for which
-//    TakeDirtyMark() answers true (call it on every control, so each mark
-//    loses one tick); if the area is not empty, paint in list order every
-//    control that is not hidden and whose rectangle meets the area, into
-//    BackingSurface() clipped to the area; then ApplyValueEntry() applies a
-//    value entry that was confirmed since the last tick.
-//  - Exposure: paint the exposed area the same way, without taking marks.
+//    TakeDirtyMark() answers true (asked of every control, so each mark
+//    loses one tick), with the area of a value entry that opened, changed or
+//    closed since; if the area is not empty, paint in list order every
+//    control that is not hidden and whose rectangle meets the area, clipped
+//    to the area, then the open value entry over them; then ApplyValueEntry()
+//    applies a value entry that was confirmed since the last tick.
+//  - Exposure (PaintArea): paints the exposed area the same way, without
+//    taking marks.
+//  - While the window is closed nothing is painted and marks accumulate.
+//  - Drawing goes through DrawContext(): the shared cairo canvas's context
+//    once IPlugBase::BindEditor has attached it to this backing bitmap, else
+//    a context of the graphics' own on the same bitmap.
 //  - Mouse press: the last control in the list that is not hidden, not
 //    greyed and IsHit(); for a control bound to a parameter,
 //    IPlugBase::BeginInformHostOfParamChange before HandleMouseDown and
-//    EndInformHostOfParamChange after the release; double-click likewise to
-//    HandleDoubleClick.
-//  - Value entry: PromptForValue is overridden to show the text field or the
-//    pop-up; its confirmation calls ConfirmValueEntry (typed text) or
-//    ConfirmValueEntryValue (a chosen display text's value), Escape calls
-//    CancelValueEntry, and the next tick applies the result.
+//    EndInformHostOfParamChange at the release; drags go to the pressed
+//    control with the movement since the last event; a double-click goes to
+//    the control found the same way (HandleDoubleClick), with the same
+//    begin and end.
+//  - Value entry: PromptForValue shows the text field over the control (or
+//    the pop-up list for a parameter with display texts, see
+//    IValueEntryField); Enter or a press elsewhere confirms the text
+//    (ConfirmValueEntry), a row of the list confirms its value
+//    (ConfirmValueEntryValue), Escape, or a press beside the list, cancels;
+//    the next tick applies the result.
 // Threads: the list is built on the user-interface thread before the editor
 // is bound to the plug-in and is fixed from then on; ControlAt,
 // PushParamValue and DimParamControls may then be called from any thread,
@@ -71,6 +82,15 @@ class IGraphics {
   // parameter, copied opaque (blend method 1, weight 1.0), at position 0; the
   // other controls move one place up. Answers 0.
   int PlaceBackdrop(const IImageStrip& image);
+  // User-interface thread. Loads the image with LoadBitmapResource(resourceId,
+  // fileName, 1) and places it as above. Answers 0.
+  int PlaceBackdrop(int resourceId, const char* fileName);
+  // User-interface thread. The compiled-in PNG of resourceId as a strip of
+  // frameCount frames stacked top to bottom, decoded once per process into a
+  // cache shared by every plug-in object (the cache keeps the images until
+  // the process ends). fileName must end in ".png" (any case); another name,
+  // an unknown id or undecodable bytes give an empty strip (null image).
+  IImageStrip LoadBitmapResource(int resourceId, const char* fileName, int frameCount);
   // Any thread. The control at index, or null outside the list.
   IControl* ControlAt(int index) const;
   int NControls() const { return static_cast<int>(mControls.size()); }
@@ -84,9 +104,11 @@ class IGraphics {
   void DimParamControls(int paramIdx, bool greyed);
 
   // User-interface thread. Called by IControl::OpenValueEntry: opens the
-  // value entry for the control. The base records the request; the drawing
-  // half overrides it to show the field and calls the base.
+  // value entry for the control's parameter (text field or pop-up list). An
+  // entry still open is confirmed, and a confirmed one applied, first.
   virtual void PromptForValue(IControl* control);
+  // The field or list of the open entry (closed once confirmed or cancelled).
+  const IValueEntryField& ValueEntryField() const { return mField; }
   // The control whose value entry is open, or null.
   IControl* ValueEntryControl() const { return mEntryControl; }
   // User-interface thread. Confirms the open entry with typed text (read as
@@ -101,8 +123,43 @@ class IGraphics {
   // entry is closed. True when a value was applied.
   bool ApplyValueEntry();
 
+  // --- Editor loop (user-interface thread) ---------------------------------
+  // Opens or closes the window: painting runs only while open. Closing
+  // cancels an open value entry and ends a press in progress.
+  void SetWindowOpen(bool open);
+  bool IsWindowOpen() const { return mWindowOpen; }
+  // One timer tick (see the class comment). Answers the area painted (empty
+  // when nothing was painted or the window is closed).
+  IRECT Tick();
+  // Exposure: paints area (cut to the editor) without taking marks; nothing while closed.
+  void PaintArea(const IRECT& area);
+  // The context that controls draw on: the shared canvas's while it is
+  // attached to the backing bitmap, else the graphics' own. Never null.
+  cairo_t* DrawContext() const;
+
+  // --- Input (user-interface thread; coordinates in editor pixels) ----------
+  // A button press. True when a control or the value entry took it.
+  bool OnMouseDown(int x, int y, const IMouseKeys& keys);
+  // The release of the press; ends the host gesture it began.
+  void OnMouseUp(int x, int y, const IMouseKeys& keys);
+  // A move with a button held: HandleMouseDrag of the pressed control with
+  // the movement since the last press or drag.
+  void OnMouseDrag(int x, int y, const IMouseKeys& keys);
+  // A double-click (it arrives after the first press and release and is
+  // followed by a release). True when a control took it.
+  bool OnMouseDblClick(int x, int y, const IMouseKeys& keys);
+  // A key (IKeyCode or a character) for the open value entry; false when no entry is open.
+  bool OnKey(int key);
+  // Typed text, one OnKey per character; false when no entry is open.
+  bool OnText(const char* text);
+  // The index of the control a press at (x, y) would reach, or -1.
+  int MouseTargetAt(int x, int y) const;
+
  private:
   void Renumber();
+  void Draw(const IRECT& area);
+  void CloseEntryField();
+  void ReleaseMouse();
 
   IPlugBase* mPlug;
   int mWidth, mHeight, mFPS;
@@ -114,4 +171,14 @@ class IGraphics {
   EntryState mEntryState = EntryState::kClosed;
   WDL_String mEntryText;
   double mEntryValue = 0.0;
+  IValueEntryField mField;
+
+  cairo_t* mOwnContext;
+  bool mWindowOpen = false;
+  // Area to repaint at the next tick besides the marked controls (value entry changes).
+  IRECT mPendingArea;
+  // The control holding the mouse between a press and its release, and whether it began a host gesture.
+  IControl* mMouseControl = nullptr;
+  bool mMouseInforms = false;
+  int mMouseX = 0, mMouseY = 0;
 };

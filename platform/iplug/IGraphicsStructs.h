@@ -52,3 +52,16 @@ struct IMouseKeys {
   IMouseKeys() = default;
   IMouseKeys(bool l, bool r, bool m, bool s, bool c, bool a) : L(l), R(r), M(m), S(s), C(c), A(a) {}
 };
+
+// Key codes of IGraphics::OnKey: a printable character is its own code
+// (ASCII), the editing and navigation keys take these.
+enum IKeyCode : int {
+  kKeyBackspace = 8,
+  kKeyEnter = 13,
+  kKeyEscape = 27,
+  kKeyDelete = 127,
+  kKeyLeft = 0x10000,
+  kKeyUp,
+  kKeyRight,
+  kKeyDown,
+};
