@@ -1,0 +1,65 @@
+// The module's exported entry points. Only these symbols leave the module.
+
+#include <new>
+
+#include "Vst3Binding.h"
+#include "vst3/CPluginFactory.h"
+
+#define TP_VST3_EXPORT extern "C" __attribute__((visibility("default")))
+
+using namespace Steinberg;
+
+namespace {
+
+// The live factory, or null; its destructor clears this pointer.
+CPluginFactory* gFactory = nullptr;
+// Once-guards of the two records: bit 1 the factory description, bit 2 the class description.
+unsigned gOnce = 0;
+constexpr unsigned kFactoryInfoDone = 1u << 0;
+constexpr unsigned kClassInfoDone = 1u << 1;
+const PFactoryInfo* gFactoryInfo = nullptr;
+const PClassInfo2* gClassInfo = nullptr;
+// Balanced ModuleEntry / ModuleExit calls.
+int gModuleEntries = 0;
+
+}  // namespace
+
+// The module's factory with one reference for the caller: the live one again,
+// or a new one with the plug-in's class. Host's loading thread.
+TP_VST3_EXPORT IPluginFactory* GetPluginFactory() {
+  if (gFactory) {
+    gFactory->addRef();
+    return gFactory;
+  }
+  if (!(gOnce & kFactoryInfoDone)) {
+    gOnce |= kFactoryInfoDone;
+    gFactoryInfo = tarlix_vst3::InitFactoryInfo();
+  }
+  gFactory = new (std::nothrow) CPluginFactory(*gFactoryInfo, &gFactory);
+  if (!gFactory) return nullptr;
+  if (!(gOnce & kClassInfoDone)) {
+    gOnce |= kClassInfoDone;
+    gClassInfo = tarlix_vst3::InitClassInfo(tarlix_vst3::kClassId.toTUID());
+  }
+  gFactory->registerClass(gClassInfo, tarlix_vst3::CreateVst3Instance, nullptr);
+  return gFactory;
+}
+
+// Linux hosts call this right after loading the module (the dlopen handle). True.
+TP_VST3_EXPORT bool ModuleEntry(void* /*sharedLibraryHandle*/) {
+  ++gModuleEntries;
+  return true;
+}
+
+// Linux hosts call this before unloading the module. True.
+TP_VST3_EXPORT bool ModuleExit() {
+  if (gModuleEntries > 0) --gModuleEntries;
+  return true;
+}
+
+// The editor finds its bitmaps and font among this module's own resources
+// (linked in), so there is nothing to record: true.
+TP_VST3_EXPORT bool InitDll() { return true; }
+
+// True; nothing to release.
+TP_VST3_EXPORT bool ExitDll() { return true; }

@@ -1,0 +1,427 @@
+#include "IPlugVST3.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "IGraphics.h"
+#include "IParam.h"
+#include "ScopedDenormalGuard.h"
+#include "vst3/RangeParameter.h"
+#include "vst3/StringConvert.h"
+#include "vst3/StringListParameter.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+// The longest slice the wrapper processes at once. A larger maximum block
+// size from the host is processed in slices of this length, which bounds the
+// memory a set-up asks for (the DSP sizes its buffers from the same value).
+constexpr int kMaxSliceFrames = 16384;
+
+// Normalized values from the host limited to [0, 1]; false for a value that is not a number.
+bool LimitNormalized(ParamValue value, ParamValue* limited) {
+  if (std::isnan(value)) return false;
+  *limited = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
+  return true;
+}
+
+SpeakerArrangement ArrangementFor(int channels) {
+  return channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
+}
+
+}  // namespace
+
+IPlugVST3::IPlugVST3(int nParams, const char* channelIOList, int nPresets, const char* effectName,
+                     const char* productName, const char* makerName, int version, int32_t uniqueID,
+                     int32_t makerID, int latency, bool doesMidi, bool doesChunks, bool isInstrument,
+                     int nSideChainChannels)
+    : IPlugBase(nParams, channelIOList, nPresets, effectName, productName, makerName, version, uniqueID,
+                makerID, latency, doesMidi, doesChunks, isInstrument, nSideChainChannels) {
+  // Buffers for the base's block size, so that a host that processes before
+  // any set-up is served in slices rather than refused.
+  mBuffers = MakeBuffers(HostBlockSize());
+}
+
+IPlugVST3::~IPlugVST3() = default;
+
+IPlugVST3::Buffers IPlugVST3::MakeBuffers(int frames) const {
+  Buffers b;
+  b.frames = frames < 1 ? 1 : (frames > kMaxSliceFrames ? kMaxSliceFrames : frames);
+  const size_t n = static_cast<size_t>(b.frames);
+  b.in.assign(static_cast<size_t>(NInChannels()), std::vector<double>(n, 0.0));
+  b.out.assign(static_cast<size_t>(NOutChannels()), std::vector<double>(n, 0.0));
+  for (auto& channel : b.in) b.inPtr.push_back(channel.data());
+  for (auto& channel : b.out) b.outPtr.push_back(channel.data());
+  return b;
+}
+
+IParam* IPlugVST3::PluginParam(ParamID id) const {
+  return id < static_cast<ParamID>(NParams()) ? ParamAt(static_cast<int>(id)) : nullptr;
+}
+
+// ---- IPluginBase
+
+tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context) {
+  const tresult result = SingleComponentEffect::initialize(context);
+  if (getAudioInputCount() == 0 && getAudioOutputCount() == 0) {
+    addAudioInput("Main Input", SpeakerArr::kStereo);
+    addAudioOutput("Output", SpeakerArr::kStereo);
+    UpdateChannelConnections();
+  }
+  if (parameters().getParameterCount() == 0) RegisterHostParameters();
+  RestorePreset(0);
+  return result;
+}
+
+void IPlugVST3::RegisterHostParameters() {
+  if (NPresets() > 0) {
+    // A program-change list with one entry per preset.
+    parameters().addParameter("Preset", kPresetParamId, "", 0.0, NPresets(),
+                              ParameterInfo::kIsProgramChange | ParameterInfo::kIsList);
+  }
+  if (!IsInstrument()) {
+    auto* bypass = new StringListParameter(
+        "Bypass", kBypassParamId, "",
+        ParameterInfo::kCanAutomate | ParameterInfo::kIsList | ParameterInfo::kIsBypass);
+    bypass->appendString("off");
+    bypass->appendString("on");
+    parameters().addParameter(bypass);
+  }
+  for (int i = 0; i < NParams(); ++i) {
+    const IParam* p = ParamAt(i);
+    const ParamID id = static_cast<ParamID>(i);
+    Parameter* hostParam = nullptr;
+    if (p->GetKind() == IParam::kKindSwitch) {
+      auto* list = new StringListParameter(p->Name(), id, "");
+      list->appendString("off");
+      list->appendString("on");
+      hostParam = list;
+    } else {
+      auto* range = new RangeParameter(p->Name(), id, p->Label(), p->Min(), p->Max(), p->Default());
+      range->setPrecision(p->Decimals());
+      hostParam = range;
+    }
+    // Host-facing defaults follow the parameter table through the framework's
+    // own mapping (curved for Frequency; Auto speed on).
+    hostParam->getInfo().defaultNormalizedValue = p->ToNormalized(p->Default());
+    hostParam->setNormalized(hostParam->getInfo().defaultNormalizedValue);
+    parameters().addParameter(hostParam);
+  }
+}
+
+void IPlugVST3::UpdateChannelConnections() {
+  const AudioBus* in = getAudioInput(0);
+  const AudioBus* out = getAudioOutput(0);
+  const int nIn = in ? in->getChannelCount() : 0;
+  const int nOut = out ? out->getChannelCount() : 0;
+  for (int c = 0; c < NInChannels(); ++c) SetInChannelConnected(c, c < nIn);
+  for (int c = 0; c < NOutChannels(); ++c) SetOutChannelConnected(c, c < nOut);
+}
+
+// ---- IComponent
+
+// The component's state calls carry the VST3 state too: hosts that save
+// through the component (and the bypass-persistence check) would lose it otherwise.
+tresult IPlugVST3::setProcessorState(IBStream* state) { return RestoreState(state); }
+
+tresult IPlugVST3::getProcessorState(IBStream* state) { return SaveState(state); }
+
+// ---- IAudioProcessor
+
+tresult PLUGIN_API IPlugVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                 SpeakerArrangement* outputs, int32 numOuts) {
+  // Without an arrangement on each side there is nothing to read: refused, nothing changed.
+  if (!inputs || !outputs || numIns < 1 || numOuts < 1) return kResultFalse;
+  for (int c = 0; c < NInChannels(); ++c) SetInChannelConnected(c, false);
+  for (int c = 0; c < NOutChannels(); ++c) SetOutChannelConnected(c, false);
+  const int nIn = SpeakerArr::getChannelCount(inputs[0]);
+  const int nOut = SpeakerArr::getChannelCount(outputs[0]);
+  tresult result = kResultFalse;
+  if (LegalIO(nIn, nOut)) {
+    const AudioBus* in = getAudioInput(0);
+    if (in && in->getChannelCount() != nIn) replaceAudioInput(0, "Input", ArrangementFor(nIn));
+    const AudioBus* out = getAudioOutput(0);
+    if (out && out->getChannelCount() != nOut) replaceAudioOutput(0, "Output", ArrangementFor(nOut));
+    // No side-chain input and one output bus: only one bus on each side is accepted.
+    result = numIns == 1 && numOuts == 1 ? kResultTrue : kResultFalse;
+  }
+  UpdateChannelConnections();
+  return result;
+}
+
+tresult PLUGIN_API IPlugVST3::canProcessSampleSize(int32 symbolicSampleSize) {
+  return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup) {
+  if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue) return kResultFalse;
+  int frames = setup.maxSamplesPerBlock;
+  frames = frames < 1 ? 1 : (frames > kMaxSliceFrames ? kMaxSliceFrames : frames);
+  // Made here, on the set-up thread, and swapped in under the lock: the audio path never allocates.
+  Buffers fresh;
+  try {
+    fresh = MakeBuffers(frames);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;  // nothing changed
+  }
+  {
+    WDL_MutexLock lock(&PluginLock());
+    std::swap(mBuffers, fresh);
+  }
+  mBypass.store(false, std::memory_order_relaxed);
+  SetHostSampleRate(setup.sampleRate);
+  SetHostBlockSize(mBuffers.frames);
+  // No exception may reach the host.
+  try {
+    ResetProcessing();
+  } catch (...) {
+    return kInternalError;
+  }
+  mProcessSetup = setup;
+  return kResultOk;
+}
+
+// Hosts switch processing on and off (some on an instance never activated): accepted, harmless.
+tresult PLUGIN_API IPlugVST3::setProcessing(TBool /*state*/) { return kResultOk; }
+
+tresult PLUGIN_API IPlugVST3::process(ProcessData& data) {
+  ScopedDenormalGuard denormals;
+  WDL_MutexLock lock(&PluginLock());
+  if (data.processContext) {
+    mProcessContext = *data.processContext;
+    SetHostTempo(mProcessContext.tempo);
+  }
+  if (data.inputParameterChanges) ApplyHostParameterChanges(*data.inputParameterChanges);
+  if (data.numSamples > 0) ProcessAudio(data);
+  return kResultOk;
+}
+
+void IPlugVST3::ApplyHostParameterChanges(IParameterChanges& changes) {
+  const int32 count = changes.getParameterCount();
+  for (int32 q = 0; q < count; ++q) {
+    IParamValueQueue* queue = changes.getParameterData(q);
+    if (!queue) continue;
+    const int32 points = queue->getPointCount();
+    if (points < 1) continue;
+    int32 offset = 0;
+    ParamValue value = 0.0;
+    if (queue->getPoint(points - 1, offset, value) != kResultOk) continue;
+    const ParamID id = queue->getParameterId();
+    if (id == kBypassParamId) {
+      mBypass.store(value > 0.5, std::memory_order_relaxed);
+    } else if (id == kPresetParamId) {
+      const double index = std::trunc(value * NPresets());
+      if (index >= 0.0 && index < NPresets()) RestorePreset(static_cast<int>(index));
+    } else if (IParam* param = PluginParam(id)) {
+      ParamValue normalized = 0.0;
+      if (!LimitNormalized(value, &normalized)) continue;
+      param->StoreValue(param->FromNormalized(normalized));
+      if (IGraphics* graphics = EditorGraphics())
+        graphics->PushParamValue(static_cast<int>(id), normalized, true);
+      ApplyParameterChange(static_cast<int>(id), kOriginHost);
+    }
+  }
+}
+
+void IPlugVST3::ProcessAudio(ProcessData& data) {
+  const bool doubles = data.symbolicSampleSize == kSample64;
+  if (!doubles && data.symbolicSampleSize != kSample32) return;
+  AudioBusBuffers* outBus = data.numOutputs > 0 ? data.outputs : nullptr;
+  if (!outBus) return;  // nowhere to deliver audio
+  const AudioBusBuffers* inBus = data.numInputs > 0 ? data.inputs : nullptr;
+  // Channel c of a bus as the host passed it, or null (no pointer array, no such channel).
+  auto channel = [doubles](const AudioBusBuffers* bus, int c) -> void* {
+    if (!bus || c >= bus->numChannels) return nullptr;
+    if (doubles) return bus->channelBuffers64 ? bus->channelBuffers64[c] : nullptr;
+    return bus->channelBuffers32 ? bus->channelBuffers32[c] : nullptr;
+  };
+  const int hostOutChannels = std::max(0, outBus->numChannels);
+  outBus->silenceFlags = 0;
+
+  const int nIn = static_cast<int>(mBuffers.in.size());
+  const int nOut = static_cast<int>(mBuffers.out.size());
+  const bool bypass = mBypass.load(std::memory_order_relaxed);
+  const int total = data.numSamples;
+  // A block longer than the set-up's maximum goes through in slices of at most that maximum.
+  for (int done = 0; done < total;) {
+    const int frames = std::min(mBuffers.frames, total - done);
+    const size_t bytes = sizeof(double) * static_cast<size_t>(frames);
+    // Inputs: copied into the wrapper's own buffers, so the host's input
+    // buffers are never written, 64-bit samples included; a channel the host
+    // does not supply (or that the arrangement leaves out) reads silence.
+    for (int c = 0; c < nIn; ++c) {
+      double* dst = mBuffers.in[static_cast<size_t>(c)].data();
+      const void* src = IsInChannelConnected(c) ? channel(inBus, c) : nullptr;
+      if (!src) {
+        std::memset(dst, 0, bytes);
+      } else if (doubles) {
+        std::memcpy(dst, static_cast<const double*>(src) + done, bytes);
+      } else {
+        const float* f = static_cast<const float*>(src) + done;
+        for (int i = 0; i < frames; ++i) dst[i] = f[i];
+      }
+    }
+    if (bypass) {
+      IPlugBase::ProcessAudioBlock(mBuffers.inPtr.data(), mBuffers.outPtr.data(), frames);
+    } else {
+      ProcessAudioBlock(mBuffers.inPtr.data(), mBuffers.outPtr.data(), frames);
+    }
+    // Outputs: every channel the host passes gets samples; channels the
+    // plug-in does not deliver get silence.
+    for (int c = 0; c < hostOutChannels; ++c) {
+      void* dst = channel(outBus, c);
+      if (!dst) continue;
+      const double* src =
+          c < nOut && IsOutChannelConnected(c) ? mBuffers.out[static_cast<size_t>(c)].data() : nullptr;
+      if (doubles) {
+        double* d = static_cast<double*>(dst) + done;
+        if (src) {
+          std::memcpy(d, src, bytes);
+        } else {
+          std::memset(d, 0, bytes);
+        }
+      } else {
+        float* f = static_cast<float*>(dst) + done;
+        if (src) {
+          for (int i = 0; i < frames; ++i) f[i] = static_cast<float>(src[i]);
+        } else {
+          std::memset(f, 0, sizeof(float) * static_cast<size_t>(frames));
+        }
+      }
+    }
+    done += frames;
+  }
+}
+
+uint32 PLUGIN_API IPlugVST3::getProcessContextRequirements() {
+  // Hosts that honour the requirements then send the tempo that Auto speed follows.
+  return IProcessContextRequirements::kNeedTempo;
+}
+
+// ---- IEditController: state
+
+// The component state the host hands over is the same VST3 state: restored like setState.
+tresult PLUGIN_API IPlugVST3::setComponentState(IBStream* state) { return RestoreState(state); }
+
+tresult IPlugVST3::setControllerState(IBStream* state) { return RestoreState(state); }
+
+tresult IPlugVST3::getControllerState(IBStream* state) { return SaveState(state); }
+
+tresult IPlugVST3::SaveState(IBStream* state) {
+  if (!state) return kInvalidArgument;
+  WDL_MutexLock lock(&PluginLock());
+  ByteChunk chunk;
+  if (!SerializeParams(chunk)) return kResultFalse;
+  const int32_t bypass = IsBypassed() ? 1 : 0;
+  uint8_t flag[4];
+  for (int i = 0; i < 4; ++i)
+    flag[i] = static_cast<uint8_t>((static_cast<uint32_t>(bypass) >> (8 * i)) & 0xFF);
+  state->write(chunk.Bytes(), chunk.Size(), nullptr);
+  state->write(flag, 4, nullptr);
+  return kResultOk;
+}
+
+tresult IPlugVST3::RestoreState(IBStream* state) {
+  if (!state) return kInvalidArgument;
+  WDL_MutexLock lock(&PluginLock());
+  // The current state gives the length to read, and fills what a short stream leaves out.
+  ByteChunk chunk;
+  SerializeParams(chunk);
+  if (chunk.Size() <= 0) return kResultFalse;
+  int32 read = 0;
+  state->read(chunk.Bytes(), chunk.Size(), &read);
+  UnserializeParams(chunk, 0);
+  uint8_t flag[4] = {};
+  int32 flagRead = 0;
+  if (state->read(flag, 4, &flagRead) != kResultOk || flagRead != 4) return kResultFalse;
+  const uint32_t bypass = static_cast<uint32_t>(flag[0]) | (static_cast<uint32_t>(flag[1]) << 8) |
+                          (static_cast<uint32_t>(flag[2]) << 16) | (static_cast<uint32_t>(flag[3]) << 24);
+  mBypass.store(bypass != 0, std::memory_order_relaxed);
+  PushAllParamValues();
+  return kResultOk;
+}
+
+// ---- IEditController: values and texts
+
+tresult PLUGIN_API IPlugVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized,
+                                                    String128 string) {
+  const IParam* param = PluginParam(id);
+  if (!param) return SingleComponentEffect::getParamStringByValue(id, valueNormalized, string);
+  if (!string) return kInvalidArgument;
+  ParamValue normalized = 0.0;
+  if (!LimitNormalized(valueNormalized, &normalized)) return kInvalidArgument;
+  char text[IParam::kTextSize];
+  param->FormatPlainValue(param->FromNormalized(normalized), text, sizeof(text));
+  StringConvert::toString128(text, string);
+  return kResultOk;
+}
+
+tresult PLUGIN_API IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) {
+  const IParam* param = PluginParam(id);
+  if (!param) return SingleComponentEffect::getParamValueByString(id, string, valueNormalized);
+  if (!string) return kInvalidArgument;
+  const std::string text = StringConvert::toUtf8(string);
+  for (int i = 0; i < param->NDisplayTexts(); ++i) {
+    int value = 0;
+    const char* display = param->DisplayText(i, &value);
+    if (display && text == display) {
+      valueNormalized = param->ToNormalized(value);
+      return kResultOk;
+    }
+  }
+  const char* begin = text.c_str();
+  const char* end = begin + text.size();
+  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+  if (begin < end && *begin == '+') ++begin;
+  double plain = 0.0;
+  const auto parsed = std::from_chars(begin, end, plain);
+  if (parsed.ec != std::errc() || std::isnan(plain)) return kResultFalse;
+  valueNormalized = param->ToNormalized(plain);
+  return kResultOk;
+}
+
+ParamValue PLUGIN_API IPlugVST3::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
+  const IParam* param = PluginParam(id);
+  if (!param) return SingleComponentEffect::normalizedParamToPlain(id, valueNormalized);
+  ParamValue normalized = 0.0;
+  if (!LimitNormalized(valueNormalized, &normalized)) return param->Min();
+  return param->FromNormalized(normalized);
+}
+
+ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
+  const IParam* param = PluginParam(id);
+  if (!param) return SingleComponentEffect::plainParamToNormalized(id, plainValue);
+  return param->ToNormalized(plainValue);
+}
+
+ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id) {
+  if (id == kBypassParamId) return IsBypassed() ? 1.0 : 0.0;
+  const IParam* param = PluginParam(id);
+  return param ? param->ToNormalized(param->Value()) : 0.0;
+}
+
+tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value) {
+  IParam* param = PluginParam(id);
+  if (!param) return kResultFalse;
+  ParamValue normalized = 0.0;
+  if (!LimitNormalized(value, &normalized)) return kResultFalse;
+  param->StoreValue(param->FromNormalized(normalized));
+  return kResultOk;
+}
+
+// ---- Editor edits to the host
+
+void IPlugVST3::InformHostOfParamChange(int index, double normalized) {
+  performEdit(static_cast<ParamID>(index), normalized);
+}
+
+void IPlugVST3::BeginInformHostOfParamChange(int index) { beginEdit(static_cast<ParamID>(index)); }
+
+void IPlugVST3::EndInformHostOfParamChange(int index) { endEdit(static_cast<ParamID>(index)); }

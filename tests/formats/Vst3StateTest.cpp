@@ -1,0 +1,198 @@
+// The VST3 state (the 76-byte plug-in state and a 32-bit bypass flag) through
+// the controller's and the component's state calls, and the values and texts
+// the controller shows.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "Vst3ModuleHost.h"
+#include "vst3/StringConvert.h"
+
+namespace {
+
+using namespace tp_test::vst3host;
+
+// Little-endian bytes of the state a host would store.
+std::vector<uint8> StateBytes(int32 count, const std::vector<double>& values, int32 bypass,
+                              bool withFlag = true) {
+  std::vector<uint8> out;
+  auto put = [&out](const void* p, size_t n) {
+    const auto* b = static_cast<const uint8*>(p);
+    out.insert(out.end(), b, b + n);  // this test runs on a little-endian machine
+  };
+  put(&count, 4);
+  for (double v : values) put(&v, 8);
+  if (withFlag) put(&bypass, 4);
+  return out;
+}
+
+const std::vector<double> kDefaults = {400.0, 0.0, 1.0, 400.0, -18.0, 0.0, 0.0, 1.0, 0.0};
+
+// Sets plug-in parameters and the bypass as a host does: changes in a process call.
+void SetThroughProcess(Instance& plug, const std::vector<std::pair<ParamID, double>>& changes) {
+  ASSERT_EQ(plug.Setup(kSample32, 64), kResultOk);
+  ParameterChanges list;
+  for (const auto& [id, value] : changes) list.addChange(id, 0, value);
+  Block<float> b(2, 2, 0);
+  b.data.inputParameterChanges = &list;
+  ASSERT_EQ(plug.processor->process(b.data), kResultOk);
+}
+
+tresult Restore(IEditController* controller, const std::vector<uint8>& bytes) {
+  auto* stream = new MemoryStream(bytes.data(), static_cast<int64>(bytes.size()));
+  const tresult r = controller->setState(stream);
+  stream->release();
+  return r;
+}
+
+TEST(Vst3State, FreshInstanceSavesTheDefaultsAndNoBypass) {
+  Instance plug;
+  const std::vector<uint8> expected = StateBytes(9, kDefaults, 0);
+  ASSERT_EQ(expected.size(), 80u);
+  EXPECT_EQ(plug.SaveState(), expected);
+  // The component's own state calls carry the same bytes.
+  EXPECT_EQ(plug.SaveState(true), expected);
+}
+
+TEST(Vst3State, RoundTripRestoresValuesAndBypass) {
+  Instance source;
+  SetThroughProcess(source, {{0, 0.5}, {1, 0.2}, {6, 1.0}, {7, 0.0}, {8, 0.9}, {kBypassId, 1.0}});
+  const std::vector<uint8> saved = source.SaveState();
+  ASSERT_EQ(saved.size(), 80u);
+  EXPECT_EQ(saved, StateBytes(9, {2518.0, -9.0, 1.0, 400.0, -18.0, 0.0, 1.0, 0.0, 12.0}, 1));
+
+  Instance target;
+  ASSERT_EQ(Restore(target.controller, saved), kResultOk);
+  for (ParamID id = 0; id < 9; ++id) EXPECT_NEAR(target.Normalized(id), source.Normalized(id), 1e-12) << id;
+  EXPECT_EQ(target.Normalized(kBypassId), 1.0);
+  EXPECT_EQ(target.SaveState(), saved);
+}
+
+TEST(Vst3State, StreamsShorterThanTheState) {
+  // 76 bytes: the values come back, the answer is 1 and the bypass stays as it was.
+  Instance plug;
+  SetThroughProcess(plug, {{kBypassId, 1.0}});
+  std::vector<double> values = kDefaults;
+  values[1] = 6.0;
+  EXPECT_EQ(Restore(plug.controller, StateBytes(9, values, 0, false)), kResultFalse);
+  EXPECT_NEAR(plug.Normalized(1), 0.7, 1e-12);
+  EXPECT_EQ(plug.Normalized(kBypassId), 1.0);
+
+  // 12 bytes: the count and the first value; the rest keeps the current values.
+  std::vector<uint8> twelve = StateBytes(9, {1000.0}, 0, false);
+  ASSERT_EQ(twelve.size(), 12u);
+  EXPECT_EQ(Restore(plug.controller, twelve), kResultFalse);
+  EXPECT_NEAR(plug.controller->normalizedParamToPlain(0, plug.Normalized(0)), 1000.0, 1e-9);
+  EXPECT_NEAR(plug.Normalized(1), 0.7, 1e-12);
+
+  // An empty stream changes nothing.
+  const std::vector<uint8> before = plug.SaveState();
+  EXPECT_EQ(Restore(plug.controller, {}), kResultFalse);
+  EXPECT_EQ(plug.SaveState(), before);
+
+  // A host whose stream answers a short read with kResultFalse: the same rules.
+  auto* stream = new MemoryStream(twelve.data(), 12);
+  stream->setShortReadResult(kResultFalse);
+  EXPECT_EQ(plug.controller->setState(stream), kResultFalse);
+  stream->release();
+  EXPECT_EQ(plug.SaveState(), before);
+
+  EXPECT_EQ(plug.controller->setState(nullptr), kInvalidArgument);
+  EXPECT_EQ(plug.controller->getState(nullptr), kInvalidArgument);
+}
+
+TEST(Vst3State, ValuesOutsideTheRangesAreLimited) {
+  Instance plug;
+  std::vector<double> values = kDefaults;
+  values[0] = 1e9;
+  values[1] = -100.0;
+  ASSERT_EQ(Restore(plug.controller, StateBytes(9, values, 7)), kResultOk);
+  EXPECT_EQ(plug.Normalized(0), 1.0);
+  EXPECT_EQ(plug.Normalized(1), 0.0);
+  EXPECT_EQ(plug.Normalized(kBypassId), 1.0);  // any non-zero flag
+}
+
+// Hosts that save through the component and restore with component setState
+// and controller setComponentState keep the whole state, bypass included.
+TEST(Vst3State, ComponentStateCarriesTheSameState) {
+  Instance source;
+  SetThroughProcess(source, {{1, 0.1}, {kBypassId, 1.0}});
+  const std::vector<uint8> componentState = source.SaveState(true);
+  const std::vector<uint8> controllerState = source.SaveState(false);
+  EXPECT_EQ(componentState, controllerState);
+
+  // Bypass persistence as a validator checks it: save, clear, reload.
+  SetThroughProcess(source, {{1, 0.9}, {kBypassId, 0.0}});
+  ASSERT_EQ(source.Normalized(kBypassId), 0.0);
+  auto* stream = new MemoryStream(componentState.data(), static_cast<int64>(componentState.size()));
+  EXPECT_EQ(source.component->setState(stream), kResultOk);
+  stream->seek(0, IBStream::kIBSeekSet, nullptr);
+  EXPECT_EQ(source.controller->setComponentState(stream), kResultOk);
+  stream->release();
+  EXPECT_EQ(source.Normalized(kBypassId), 1.0);
+  EXPECT_NEAR(source.Normalized(1), 0.1, 1e-12);
+
+  EXPECT_EQ(source.component->setState(nullptr), kInvalidArgument);
+  EXPECT_EQ(source.controller->setComponentState(nullptr), kInvalidArgument);
+}
+
+TEST(Vst3Values, NormalizedValuesFollowTheParameterCurves) {
+  Instance plug;
+  // setParamNormalized stores the value (Frequency rounds to whole hertz).
+  EXPECT_EQ(plug.controller->setParamNormalized(0, 0.5), kResultOk);
+  EXPECT_NEAR(plug.Normalized(0), std::cbrt(2498.0 / 19980.0), 1e-12);
+  EXPECT_EQ(plug.controller->normalizedParamToPlain(0, 0.5), 2518.0);
+  EXPECT_NEAR(plug.controller->plainParamToNormalized(0, 400.0), std::cbrt(380.0 / 19980.0), 1e-12);
+  EXPECT_EQ(plug.controller->normalizedParamToPlain(1, 0.5), 0.0);
+  EXPECT_EQ(plug.controller->normalizedParamToPlain(4, 0.625), -18.0);
+  EXPECT_EQ(plug.controller->plainParamToNormalized(8, 15.0), 1.0);
+  EXPECT_EQ(plug.controller->plainParamToNormalized(8, 99.0), 1.0);  // limited
+
+  EXPECT_EQ(plug.controller->setParamNormalized(kPresetId, 0.0), kResultFalse);
+  EXPECT_EQ(plug.controller->setParamNormalized(9, 0.0), kResultFalse);
+  EXPECT_EQ(plug.Normalized(kPresetId), 0.0);
+  EXPECT_EQ(plug.Normalized(12345), 0.0);
+}
+
+TEST(Vst3Values, TextsOfNormalizedValues) {
+  Instance plug;
+  struct Case {
+    ParamID id;
+    double normalized;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0.5, "2518"}, {0, 0.0, "20"},  {0, 1.0, "20000"}, {1, 0.5, "0.0"},        {1, 0.0, "-15.0"},
+      {1, 1.0, "15.0"}, {2, 0.0, "0.1"}, {3, 1.0, "1500"},  {4, 0.625, "-18.0"},    {5, 0.0, "off"},
+      {5, 1.0, "on"},   {7, 1.0, "on"},  {8, 0.25, "-7.5"}, {kBypassId, 1.0, "on"}, {kBypassId, 0.0, "off"},
+  };
+  for (const Case& c : cases) {
+    String128 text{};
+    ASSERT_EQ(plug.controller->getParamStringByValue(c.id, c.normalized, text), kResultOk) << c.id;
+    EXPECT_EQ(StringConvert::toUtf8(text), c.text) << c.id << " at " << c.normalized;
+  }
+
+  // And back from texts.
+  struct Back {
+    ParamID id;
+    const char* text;
+    double normalized;
+  };
+  const Back back[] = {
+      {1, "-15.0", 0.0}, {1, "7.5", 0.75}, {5, "on", 1.0}, {6, "off", 0.0}, {3, " 1500", 1.0}};
+  for (const Back& b : back) {
+    String128 text{};
+    StringConvert::toString128(b.text, text);
+    ParamValue value = -1.0;
+    ASSERT_EQ(plug.controller->getParamValueByString(b.id, text, value), kResultOk) << b.text;
+    EXPECT_NEAR(value, b.normalized, 1e-12) << b.text;
+  }
+  String128 junk{};
+  StringConvert::toString128("loud", junk);
+  ParamValue value = 0.0;
+  EXPECT_EQ(plug.controller->getParamValueByString(1, junk, value), kResultFalse);
+}
+
+}  // namespace

@@ -1,0 +1,335 @@
+// End to end: the built tp_vst3host runs a file through the built bundle, and
+// the result is compared with the plug-in class driven directly the way the
+// VST3 wrapper drives it (same blocks, same parameter changes, same tempo).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <xmmintrin.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "AudioFile.h"
+#include "ByteChunk.h"
+#include "IParam.h"
+#include "TarlixPlumo.h"
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs tp_vst3host with args and collects its exit code and output.
+ToolRun RunTool(const std::vector<std::string>& args) {
+  std::string command = Quote(TP_VST3HOST_PATH);
+  for (const auto& a : args) command += " " + Quote(a);
+  command += " 2>&1";
+  ToolRun run{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + "tools_render_" + name; }
+
+// 1.5 s of a swelling 1 kHz tone over noise, float-exact values (so that a
+// 32-bit host passes them unchanged); the right channel differs from the left.
+AudioFile TestSignal(int channels, int rateHz = 44100) {
+  AudioFile file(channels, static_cast<long long>(1.5 * rateHz), rateHz);
+  uint32_t seed = 12345;
+  for (int c = 0; c < channels; ++c)
+    for (size_t i = 0; i < file.Channel(c).size(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const double noise = (static_cast<double>(seed >> 8) / 8388608.0 - 1.0) * 0.05;
+      const double t = static_cast<double>(i) / rateHz;
+      const double tone =
+          0.6 * std::sin(std::numbers::pi * t / 1.5) * std::sin(2.0 * std::numbers::pi * 1000.0 * t + c);
+      file.Channel(c)[i] = static_cast<float>(tone + noise);
+    }
+  return file;
+}
+
+// What the wrapper applies: parameter index and plain value, from frame on.
+struct Change {
+  long long frame;
+  int index;
+  double plain;
+};
+
+// The plug-in class with the framework's host set-up made reachable, as the
+// VST3 wrapper reaches it.
+class DirectPlumo : public TarlixPlumo {
+ public:
+  using TarlixPlumo::SetHostBlockSize;
+  using TarlixPlumo::SetHostSampleRate;
+  using TarlixPlumo::SetHostTempo;
+};
+
+// Flush-to-zero and denormals-are-zero, as the wrapper sets them around a process call.
+class DenormalsOff {
+ public:
+  DenormalsOff() : mSaved(_mm_getcsr()) { _mm_setcsr(mSaved | 0x8040u); }
+  ~DenormalsOff() { _mm_setcsr(mSaved); }
+
+ private:
+  unsigned mSaved;
+};
+
+// Drives the plug-in class as the VST3 wrapper does: initialise (preset 0),
+// processing set-up (rate, block size, reset), then per block the block's
+// changes (the last one of each parameter, normalized and back) under the
+// plug-in lock, the tempo of the process context, and ProcessAudioBlock on
+// copies of the input. A mono input feeds silence to the second channel.
+AudioFile DriveDirectly(const AudioFile& input, int block, double tempo, const std::vector<Change>& changes,
+                        const std::vector<char>* state = nullptr) {
+  auto plugin = std::make_unique<DirectPlumo>();
+  plugin->RestorePreset(0);
+  plugin->SetHostSampleRate(input.SampleRate());
+  plugin->SetHostBlockSize(block);
+  plugin->ResetProcessing();
+  if (state) {
+    // The wrapper's state restore: the plain plug-in state, then the bypass flag.
+    ByteChunk chunk;
+    chunk.PutBytes(state->data(), static_cast<int>(state->size()));
+    plugin->UnserializeParams(chunk, 0);
+  }
+
+  const int channels = input.Channels();
+  AudioFile output(channels, input.Frames(), input.SampleRate());
+  std::vector<double> in[2], out[2];
+  for (int c = 0; c < 2; ++c) {
+    in[c].assign(static_cast<size_t>(block), 0.0);
+    out[c].assign(static_cast<size_t>(block), 0.0);
+  }
+  for (long long start = 0; start < input.Frames(); start += block) {
+    const int n = static_cast<int>(std::min<long long>(block, input.Frames() - start));
+    for (int c = 0; c < 2; ++c) {
+      const auto& from = input.Channel(std::min(c, channels - 1));
+      for (int i = 0; i < n; ++i)
+        in[c][static_cast<size_t>(i)] = c < channels ? from[static_cast<size_t>(start + i)] : 0.0;
+    }
+    DenormalsOff denormals;
+    WDL_MutexLock lock(&plugin->PluginLock());
+    plugin->SetHostTempo(tempo);
+    for (const Change& change : changes) {
+      if (change.frame < start || change.frame >= start + n) continue;
+      IParam* param = plugin->ParamAt(change.index);
+      param->StoreValue(param->FromNormalized(param->ToNormalized(change.plain)));
+      plugin->ApplyParameterChange(change.index, kOriginHost);
+    }
+    double* ins[2] = {in[0].data(), in[1].data()};
+    double* outs[2] = {out[0].data(), out[1].data()};
+    plugin->ProcessAudioBlock(ins, outs, n);
+    for (int c = 0; c < channels; ++c) std::copy_n(out[c].begin(), n, output.Channel(c).begin() + start);
+  }
+  return output;
+}
+
+// The largest difference between two files of the same shape.
+double MaxDifference(const AudioFile& a, const AudioFile& b) {
+  double worst = 0.0;
+  for (int c = 0; c < a.Channels(); ++c)
+    for (size_t i = 0; i < a.Channel(c).size(); ++i)
+      worst = std::max(worst, std::fabs(a.Channel(c)[i] - b.Channel(c)[i]));
+  return worst;
+}
+
+double Peak(const AudioFile& a) {
+  double peak = 0.0;
+  for (int c = 0; c < a.Channels(); ++c)
+    for (double v : a.Channel(c)) peak = std::max(peak, std::fabs(v));
+  return peak;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TP_TOOLS_HAVE_BUNDLE) GTEST_SKIP() << "this build makes no VST3 bundle";
+  }
+
+  // Writes input, renders it with args, reads the result.
+  AudioFile Render(const std::string& name, const AudioFile& input, const std::vector<std::string>& args) {
+    std::string error;
+    const std::string in = TempPath(name + "-in.wav"), out = TempPath(name + "-out.wav");
+    EXPECT_TRUE(input.Write(in, AudioFile::SampleFormat::kFloat64, error)) << error;
+    std::vector<std::string> all = {in, out, "--plugin", TP_TOOLS_BUNDLE_DIR};
+    all.insert(all.end(), args.begin(), args.end());
+    const ToolRun run = RunTool(all);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    AudioFile result;
+    EXPECT_TRUE(result.Read(out, error)) << error << "\n" << run.output;
+    return result;
+  }
+};
+
+// The cases: block size, channels, sample size, tempo, and parameters set
+// before the start or automated later (each automation point in a block of
+// its own, where the wrapper applies it before the block).
+struct Case {
+  const char* name;
+  int channels;
+  int block;
+  bool doubleSamples;
+  double tempo;
+  std::vector<std::string> args;
+  std::vector<Change> changes;
+};
+
+TEST_F(RenderTest, ToolOutputEqualsThePluginClassDrivenDirectly) {
+  const std::vector<Case> cases = {
+      {"stereo-64",
+       2,
+       300,
+       true,
+       120.0,
+       {"--set", "Frequency=1000", "--set", "gain=-12", "--set", "Q=2", "--set", "Threshold=-30", "--set",
+        "Auto speed=0", "--set", "Speed=100", "--automate", "Gain=-6@0.5", "--automate", "0=2500@1.0"},
+       {{0, 0, 1000},
+        {0, 1, -12},
+        {0, 2, 2},
+        {0, 4, -30},
+        {0, 7, 0},
+        {0, 3, 100},
+        {22050, 1, -6},
+        {44100, 0, 2500}}},
+      // Auto speed follows the tempo of the process context; boost below the threshold.
+      {"mono-64-tempo",
+       1,
+       256,
+       true,
+       90.0,
+       {"--tempo", "90", "--set", "Gain=9", "--set", "Threshold=-12", "--set", "Input Gain=3.5", "--set",
+        "8=3.5"},
+       {{0, 1, 9}, {0, 4, -12}, {0, 8, 3.5}}},
+      {"stereo-32-odd-block",
+       2,
+       1000,
+       false,
+       120.0,
+       {"--set", "Frequency=700", "--set", "Gain=-15", "--set", "Set mode=1", "--automate", "Set mode=0@0.9"},
+       {{0, 0, 700}, {0, 1, -15}, {0, 5, 1}, {39690, 5, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AudioFile input = TestSignal(c.channels);
+    std::vector<std::string> args = {"--block", std::to_string(c.block), "--out-format", "f64"};
+    if (c.doubleSamples) args.push_back("--double");
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const AudioFile rendered = Render(c.name, input, args);
+    ASSERT_EQ(rendered.Channels(), c.channels);
+    ASSERT_EQ(rendered.Frames(), input.Frames());
+    AudioFile expected = DriveDirectly(input, c.block, c.tempo, c.changes);
+    if (!c.doubleSamples)
+      for (int ch = 0; ch < c.channels; ++ch)
+        for (double& v : expected.Channel(ch)) v = static_cast<float>(v);
+    // The plug-in did something, and the same thing.
+    EXPECT_GT(MaxDifference(rendered, input), 0.01);
+    EXPECT_LE(MaxDifference(rendered, expected), 1e-12 * std::max(1.0, Peak(expected)));
+  }
+}
+
+TEST_F(RenderTest, BypassPassesTheInputThrough) {
+  const AudioFile input = TestSignal(2);
+  const AudioFile rendered =
+      Render("bypass", input, {"--double", "--out-format", "f64", "--bypass", "--set", "Gain=-15"});
+  EXPECT_EQ(MaxDifference(rendered, input), 0.0);
+}
+
+TEST_F(RenderTest, StateSavedByOneRunRestoresTheNext) {
+  const AudioFile input = TestSignal(2);
+  const std::string state = TempPath("state.bin");
+  std::remove(state.c_str());
+  const AudioFile first = Render("state-a", input,
+                                 {"--double", "--out-format", "f64", "--set", "Gain=-7.5", "--set",
+                                  "Frequency=1200", "--set", "Auto speed=0", "--state-out", state});
+  // The saved state: count 9, then the plain values, then the bypass flag.
+  std::ifstream file(state, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 80u);
+  int32_t count = 0;
+  double gain = 0.0, frequency = 0.0;
+  std::memcpy(&count, bytes.data(), 4);
+  std::memcpy(&frequency, bytes.data() + 4, 8);
+  std::memcpy(&gain, bytes.data() + 4 + 8, 8);
+  EXPECT_EQ(count, 9);
+  EXPECT_DOUBLE_EQ(frequency, 1200.0);
+  EXPECT_DOUBLE_EQ(gain, -7.5);
+
+  // A restored state reaches the plug-in as a state restore (every parameter
+  // applied in index order), not as the first run's host changes: compare it
+  // with the class restoring the same bytes.
+  const AudioFile second = Render("state-b", input, {"--double", "--out-format", "f64", "--state-in", state});
+  const AudioFile expected = DriveDirectly(input, 512, 120.0, {}, &bytes);
+  EXPECT_LE(MaxDifference(second, expected), 1e-12);
+  const AudioFile plain = Render("state-c", input, {"--double", "--out-format", "f64"});
+  EXPECT_GT(MaxDifference(second, plain), 1e-3);
+}
+
+TEST_F(RenderTest, ProblemsEndWithAMessageAndAnExitCode) {
+  std::string error;
+  const std::string stereo = TempPath("problem-in.wav");
+  ASSERT_TRUE(TestSignal(2).Write(stereo, AudioFile::SampleFormat::kFloat32, error));
+  const std::string three = TempPath("three.wav");
+  ASSERT_TRUE(AudioFile(3, 100, 44100).Write(three, AudioFile::SampleFormat::kFloat32, error));
+  const std::string junkModule = TempPath("junk.so");
+  std::ofstream(junkModule) << "not a library";
+  const std::string shortState = TempPath("short-state.bin");
+  std::ofstream(shortState) << "abc";
+  const std::string out = TempPath("problem-out.wav");
+  const std::string bundle = TP_TOOLS_BUNDLE_DIR;
+
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {{stereo, out, "--frobnicate"}, 2, "unknown option"},
+      {{TempPath("missing.wav"), out, "--plugin", bundle}, 1, "cannot read"},
+      {{three, out, "--plugin", bundle}, 1, "3 channels"},
+      {{stereo, out, "--plugin", TempPath("no-such.vst3")}, 1, "no plug-in at"},
+      {{stereo, out, "--plugin", junkModule}, 1, "cannot load"},
+      {{stereo, out, "--plugin", ::testing::TempDir()}, 1, "is not a VST3 bundle"},
+      {{stereo, out, "--plugin", bundle, "--set", "Loudness=3"}, 1, "\"Input Gain\" (8)"},
+      {{stereo, out, "--plugin", bundle, "--set", "99=3"}, 1, "no parameter '99'"},
+      {{stereo, out, "--plugin", bundle, "--state-in", TempPath("no-state.bin")}, 1, "cannot read the state"},
+      {{stereo, out, "--plugin", bundle, "--state-in", shortState}, 1, "refused the state"},
+      {{stereo, "/nonexistent-folder/out.wav", "--plugin", bundle}, 1, "cannot write"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args[2] << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
+  // Automation past the end is only a warning.
+  const ToolRun late = RunTool({stereo, out, "--plugin", bundle, "--automate", "Gain=3@60"});
+  EXPECT_EQ(late.exitCode, 0) << late.output;
+  EXPECT_NE(late.output.find("past the end"), std::string::npos);
+}
+
+TEST_F(RenderTest, DefaultPluginIsTheBundleBuiltBesideTheTool) {
+  std::string error;
+  const std::string in = TempPath("default-in.wav");
+  ASSERT_TRUE(TestSignal(1).Write(in, AudioFile::SampleFormat::kFloat32, error));
+  const ToolRun run = RunTool({in, TempPath("default-out.wav"), "--set", "Gain=-12"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("out M"), std::string::npos) << run.output;  // the level summary
+}
+
+}  // namespace
