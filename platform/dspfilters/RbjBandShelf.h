@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "BiquadCoefficients.h"
 #include "Params.h"
 
@@ -13,13 +15,18 @@ namespace Dsp::RBJ::Design {
 // dB, [3] bandwidth in octaves. Settings whose coefficients come out non-finite
 // or unstable (a rate of 0, a centre at half the rate, a zero Q upstream, ...)
 // give a flat section instead.
+//
+// Design() remembers what it computed last: a gliding filter redesigns at every
+// sample, and mostly only the gain moves (or nothing does), so the terms that
+// depend on rate, centre and bandwidth are reused while those stay the same.
+// The coefficients are the same bits as a fresh computation.
 class BandShelf {
  public:
   static constexpr int kMaxStages = 1;
   static constexpr int kNumParams = 4;
 
   // Any thread; no allocation. Designs the section for the parameter set.
-  void Design(const Params& p) { stage = Compute(p[0], p[1], p[2], p[3]); }
+  void Design(const Params& p);
 
   // The cookbook coefficients, divided by a0.
   static BiquadCoefficients Compute(double rateHz, double centreHz, double gainDb, double bandwidthOctaves);
@@ -28,7 +35,19 @@ class BandShelf {
   const BiquadCoefficients* GetStages() const { return &stage; }
 
  private:
+  // The terms that do not depend on the gain.
+  struct Shape {
+    bool valid = false;
+    double sn = 0.0, cs = 0.0, alpha = 0.0;
+  };
+  static Shape ComputeShape(double rateHz, double centreHz, double bandwidthOctaves);
+  static BiquadCoefficients Finish(const Shape& shape, double gainDb);
+
+  static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();  // matches nothing
+
   BiquadCoefficients stage;
+  Shape shape;
+  double shapeRate = kNone, shapeCentre = kNone, shapeBandwidth = kNone, stageGain = kNone;
 };
 
 }  // namespace Dsp::RBJ::Design

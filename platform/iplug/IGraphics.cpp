@@ -272,18 +272,24 @@ bool IGraphics::OnMouseDown(int x, int y, const IMouseKeys& keys) {
     }
     return true;
   }
+  IControl* c = BeginGesture(x, y);
+  if (!c) return false;
+  IMouseKeys k = keys;
+  c->HandleMouseDown(x, y, &k);
+  return true;
+}
+
+IControl* IGraphics::BeginGesture(int x, int y) {
   ReleaseMouse();  // a press whose release never came
   const int index = MouseTargetAt(x, y);
-  if (index < 0) return false;
+  if (index < 0) return nullptr;
   IControl* c = mControls[static_cast<size_t>(index)];
   mMouseControl = c;
   mMouseInforms = c->ParamIdx() >= 0 && mPlug;
   mMouseX = x;
   mMouseY = y;
   if (mMouseInforms) mPlug->BeginInformHostOfParamChange(c->ParamIdx());
-  IMouseKeys k = keys;
-  c->HandleMouseDown(x, y, &k);
-  return true;
+  return c;
 }
 
 void IGraphics::OnMouseUp(int x, int y, const IMouseKeys& keys) {
@@ -306,15 +312,8 @@ void IGraphics::OnMouseDrag(int x, int y, const IMouseKeys& keys) {
 
 bool IGraphics::OnMouseDblClick(int x, int y, const IMouseKeys& keys) {
   if (mEntryState == EntryState::kOpen) return true;  // the entry opened by the first click keeps it
-  ReleaseMouse();
-  const int index = MouseTargetAt(x, y);
-  if (index < 0) return false;
-  IControl* c = mControls[static_cast<size_t>(index)];
-  mMouseControl = c;
-  mMouseInforms = c->ParamIdx() >= 0 && mPlug;
-  mMouseX = x;
-  mMouseY = y;
-  if (mMouseInforms) mPlug->BeginInformHostOfParamChange(c->ParamIdx());
+  IControl* c = BeginGesture(x, y);
+  if (!c) return false;
   IMouseKeys k = keys;
   c->HandleDoubleClick(x, y, &k);
   return true;

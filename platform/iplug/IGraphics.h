@@ -160,6 +160,9 @@ class IGraphics {
   void Draw(const IRECT& area);
   void CloseEntryField();
   void ReleaseMouse();
+  // Starts a press or double-click on the control under (x, y): the host is
+  // told an edit begins when it is bound to a parameter. Null when none is hit.
+  IControl* BeginGesture(int x, int y);
 
   IPlugBase* mPlug;
   int mWidth, mHeight, mFPS;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -107,3 +108,28 @@ TEST(BandShelf, DegenerateSettingsRunFlatInsteadOfPoisoningTheHistory) {
 }
 
 }  // namespace
+
+TEST(BandShelf, RepeatedDesignsEqualFreshComputationsBitForBit) {
+  // A glide redesigns at every sample; what Design() reuses between calls must
+  // give the very coefficients a fresh computation gives.
+  struct Set {
+    double rate, centre, gain, bandwidth;
+  };
+  const Set sets[] = {
+      {88200, 1000, -3, 1.388484},    {88200, 1000, -3.25, 1.388484}, {88200, 1000, -3.25, 1.388484},
+      {88200, 1200, -3.25, 1.388484}, {88200, 1200, 6, 0.714037},     {48000, 1200, 6, 0.714037},
+      {48000, 1200, 0, 0.714037},     {0, 1200, 0, 0.714037},         {48000, 1200, 0, 0.714037},
+      {48000, 24000, -15, 2.0},       {48000, 1000, -15, 2.0}};
+  BandShelf design;
+  for (const Set& s : sets) {
+    Dsp::Params p;
+    p[0] = s.rate;
+    p[1] = s.centre;
+    p[2] = s.gain;
+    p[3] = s.bandwidth;
+    design.Design(p);
+    const Dsp::BiquadCoefficients fresh = BandShelf::Compute(s.rate, s.centre, s.gain, s.bandwidth);
+    const Dsp::BiquadCoefficients& got = design.GetStages()[0];
+    EXPECT_EQ(std::memcmp(&fresh, &got, sizeof fresh), 0) << s.rate << " " << s.centre << " " << s.gain;
+  }
+}
