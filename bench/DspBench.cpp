@@ -42,7 +42,12 @@ void SetUpBand(DynFilter& f) {
   f.threshold = 0.05;
 }
 
-template <class Stage>
+// The signal: a steady two-tone mix, or the same mix whose level swells three
+// times a second, so that the band's gain moves in every block (the shelf then
+// redesigns at every sample).
+enum class Signal { kSteady, kSwelling };
+
+template <class Stage, Signal kind = Signal::kSteady>
 void BM_ProcessHostBlock(benchmark::State& state) {
   const int rate = static_cast<int>(state.range(0));
   const int factor = static_cast<int>(state.range(1));
@@ -53,9 +58,12 @@ void BM_ProcessHostBlock(benchmark::State& state) {
   // A few seconds of a two-tone signal, replayed block by block.
   const int total = kBlockFrames * 64;
   std::vector<double> source(static_cast<size_t>(total));
-  for (int i = 0; i < total; ++i)
-    source[static_cast<size_t>(i)] = 0.3 * std::sin(2 * std::numbers::pi * 997.0 * i / rate) +
-                                     0.1 * std::sin(2 * std::numbers::pi * 5003.0 * i / rate);
+  for (int i = 0; i < total; ++i) {
+    const double swell =
+        kind == Signal::kSwelling ? 0.5 + 0.5 * std::sin(2 * std::numbers::pi * 3.0 * i / rate) : 1.0;
+    source[static_cast<size_t>(i)] = swell * (0.3 * std::sin(2 * std::numbers::pi * 997.0 * i / rate) +
+                                              0.1 * std::sin(2 * std::numbers::pi * 5003.0 * i / rate));
+  }
   std::vector<double> left(kBlockFrames), right(kBlockFrames);
   double* io[2] = {left.data(), right.data()};
   int position = 0;
@@ -82,6 +90,9 @@ void Rates(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_ProcessHostBlock<DynFilter>)->Name("DynFilter/ProcessHostBlock")->Apply(Rates);
+BENCHMARK(BM_ProcessHostBlock<DynFilter, Signal::kSwelling>)
+    ->Name("DynFilter/ProcessHostBlock/swelling")
+    ->Apply(Rates);
 BENCHMARK(BM_ProcessHostBlock<PassThroughStage>)->Name("PassThrough/ProcessHostBlock")->Apply(Rates);
 
 }  // namespace
