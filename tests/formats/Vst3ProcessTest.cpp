@@ -91,7 +91,7 @@ TEST(Vst3Lifecycle, HostParameterDescriptions) {
   ParameterInfo info{};
   ASSERT_EQ(plug.controller->getParameterInfo(0, info), kResultOk);
   EXPECT_EQ(StringConvert::toUtf8(info.title), "Preset");
-  EXPECT_TRUE(info.flags & ParameterInfo::kIsProgramChange);
+  EXPECT_EQ(info.flags, ParameterInfo::kIsProgramChange);
   EXPECT_FALSE(info.flags & (ParameterInfo::kCanAutomate | ParameterInfo::kIsReadOnly));
   EXPECT_EQ(info.stepCount, 1);
 
@@ -333,6 +333,21 @@ TEST(Vst3Process, NullChannelPointersAndFewerChannels) {
   noInput.out[0].assign(64, 7.0f);
   EXPECT_EQ(plug.processor->process(noInput.data), kResultOk);
   for (float v : noInput.out[0]) EXPECT_TRUE(std::isfinite(v) && std::fabs(v) < 1.0f);
+}
+
+// A block with samples but no output bus still runs the plug-in: the tempo
+// that came with it is followed (Auto speed is on by default).
+TEST(Vst3Process, BlockWithoutAnOutputBusStillRuns) {
+  Instance plug;
+  ASSERT_EQ(plug.Setup(kSample32, 64), kResultOk);
+  Block<float> b(2, 2, 64);
+  ProcessContext context{};
+  context.tempo = 60.0;  // half a beat: 500 ms
+  b.data.processContext = &context;
+  b.data.numOutputs = 0;
+  b.data.outputs = nullptr;
+  EXPECT_EQ(plug.processor->process(b.data), kResultOk);
+  EXPECT_NEAR(plug.Normalized(3), (500.0 - 50.0) / 1450.0, 1e-12);
 }
 
 // Mono: the second input is silence at every call and the second output is

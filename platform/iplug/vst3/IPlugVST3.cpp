@@ -82,9 +82,8 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context) {
 
 void IPlugVST3::RegisterHostParameters() {
   if (NPresets() > 0) {
-    // A program-change list with one entry per preset.
-    parameters().addParameter("Preset", kPresetParamId, "", 0.0, NPresets(),
-                              ParameterInfo::kIsProgramChange | ParameterInfo::kIsList);
+    // A program-change parameter with one step per preset.
+    parameters().addParameter("Preset", kPresetParamId, "", 0.0, NPresets(), ParameterInfo::kIsProgramChange);
   }
   if (!IsInstrument()) {
     auto* bypass = new StringListParameter(
@@ -152,6 +151,8 @@ tresult PLUGIN_API IPlugVST3::setBusArrangements(SpeakerArrangement* inputs, int
     // No side-chain input and one output bus: only one bus on each side is accepted.
     result = numIns == 1 && numOuts == 1 ? kResultTrue : kResultFalse;
   }
+  // The channels follow the buses as they now stand: a refused request leaves
+  // the earlier arrangement connected instead of processing nothing at all.
   UpdateChannelConnections();
   return result;
 }
@@ -233,8 +234,9 @@ void IPlugVST3::ApplyHostParameterChanges(IParameterChanges& changes) {
 void IPlugVST3::ProcessAudio(ProcessData& data) {
   const bool doubles = data.symbolicSampleSize == kSample64;
   if (!doubles && data.symbolicSampleSize != kSample32) return;
+  // Without an output bus the block is still processed (into the wrapper's own
+  // buffers), so meters, tempo follow and the automatic threshold keep going.
   AudioBusBuffers* outBus = data.numOutputs > 0 ? data.outputs : nullptr;
-  if (!outBus) return;  // nowhere to deliver audio
   const AudioBusBuffers* inBus = data.numInputs > 0 ? data.inputs : nullptr;
   // Channel c of a bus as the host passed it, or null (no pointer array, no such channel).
   auto channel = [doubles](const AudioBusBuffers* bus, int c) -> void* {
@@ -242,8 +244,8 @@ void IPlugVST3::ProcessAudio(ProcessData& data) {
     if (doubles) return bus->channelBuffers64 ? bus->channelBuffers64[c] : nullptr;
     return bus->channelBuffers32 ? bus->channelBuffers32[c] : nullptr;
   };
-  const int hostOutChannels = std::max(0, outBus->numChannels);
-  outBus->silenceFlags = 0;
+  const int hostOutChannels = outBus ? std::max(0, outBus->numChannels) : 0;
+  if (outBus) outBus->silenceFlags = 0;
 
   const int nIn = static_cast<int>(mBuffers.in.size());
   const int nOut = static_cast<int>(mBuffers.out.size());
