@@ -21,10 +21,23 @@ class FilterDesign : public Filter {
   void FilterInPlace(int n, double* const* channels) noexcept override {
     const int stages = design.GetNumStages();
     const BiquadCoefficients* coefficients = design.GetStages();
-    for (int c = 0; c < Channels; ++c) {
-      auto& state = states[c];
-      double* p = channels[c];
-      for (int i = 0; i < n; ++i) p[i] = state.Process(p[i], coefficients, stages);
+    if constexpr (Channels == 2) {
+      // Both channels in one pass: their recursions are independent, so the
+      // processor overlaps them. Each channel computes exactly what it would alone.
+      auto& left = states[0];
+      auto& right = states[1];
+      double* l = channels[0];
+      double* r = channels[1];
+      for (int i = 0; i < n; ++i) {
+        l[i] = left.Process(l[i], coefficients, stages);
+        r[i] = right.Process(r[i], coefficients, stages);
+      }
+    } else {
+      for (int c = 0; c < Channels; ++c) {
+        auto& state = states[c];
+        double* p = channels[c];
+        for (int i = 0; i < n; ++i) p[i] = state.Process(p[i], coefficients, stages);
+      }
     }
   }
 
