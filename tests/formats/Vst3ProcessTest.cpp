@@ -466,16 +466,16 @@ TEST(Vst3Process, ValidatorLikeSequences) {
   }
 
   ASSERT_EQ(plug.Setup(kSample32, 8192, 44100.0), kResultOk);
-  const char* seedText = std::getenv("TP_TEST_SEED");
-  const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20240601u;
-  std::mt19937 random(seed);
+  const char* startText = std::getenv("TP_TEST_SEED");
+  const unsigned start = startText ? static_cast<unsigned>(std::strtoul(startText, nullptr, 10)) : 20240601u;
+  std::mt19937 random(start);
   std::uniform_int_distribution<int> size(1, 8191);
   for (int call = 0; call < 21; ++call) {
     const int n = call == 0 ? 0 : size(random);
     Block<float> b(2, 2, n);
     FillTone(b, 0, 1000.0, 44100.0, 0.5);
-    ASSERT_EQ(plug.processor->process(b.data), kResultOk) << "seed " << seed << " size " << n;
-    for (float v : b.out[1]) ASSERT_TRUE(std::isfinite(v)) << "seed " << seed;
+    ASSERT_EQ(plug.processor->process(b.data), kResultOk) << "TP_TEST_SEED=" << start << " size " << n;
+    for (float v : b.out[1]) ASSERT_TRUE(std::isfinite(v)) << "TP_TEST_SEED=" << start;
   }
 
   ASSERT_EQ(plug.Setup(kSample32, 64, 44100.0), kResultOk);

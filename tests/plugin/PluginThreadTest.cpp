@@ -24,11 +24,11 @@ TEST(PluginThreads, BlocksWhileParametersAndSetUpsArrive) {
   std::atomic<bool> allFinite{true};
   std::thread audio([&] {
     std::vector<double> l(256), r(256), ol(256), orr(256);
-    uint32_t seed = 12345;
+    uint32_t lcg = 12345;
     for (int block = 0; block < 400; ++block) {
       for (int i = 0; i < 256; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        l[i] = ((seed >> 8) / 16777216.0 - 0.5) * 0.8;
+        lcg = lcg * 1664525u + 1013904223u;
+        l[i] = ((lcg >> 8) / 16777216.0 - 0.5) * 0.8;
         r[i] = -l[i] * 0.5;
       }
       plug.SetHostTempo(block % 50 == 0 ? 90.0 + block : 120.0);

@@ -9,7 +9,7 @@ namespace {
 // xorshift64*: a small, fixed pseudo-random sequence; uniform in [-1, 1).
 class Noise {
  public:
-  explicit Noise(uint64_t seed) : mState(seed) {}
+  explicit Noise(uint64_t start) : mState(start) {}
   double Next() {
     mState ^= mState >> 12;
     mState ^= mState << 25;

@@ -7,7 +7,7 @@
 // noise, partly shared between the channels) pulses on a 120 BPM beat over a
 // 110 Hz bass note, and a 1 kHz tone in the middle of the stereo image swells
 // from -45 dBFS to -9 dBFS peak at 5 s and back (a raised-cosine in dB).
-// The same signal every time (fixed pseudo-random seed). Any thread.
+// The same signal every time (a fixed pseudo-random sequence). Any thread.
 class DemoSignal {
  public:
   static constexpr int kRateHz = 44100;

@@ -53,11 +53,11 @@ std::string TempPath(const std::string& name) { return ::testing::TempDir() + "t
 // 32-bit host passes them unchanged); the right channel differs from the left.
 AudioFile TestSignal(int channels, int rateHz = 44100) {
   AudioFile file(channels, static_cast<long long>(1.5 * rateHz), rateHz);
-  uint32_t seed = 12345;
+  uint32_t lcg = 12345;
   for (int c = 0; c < channels; ++c)
     for (size_t i = 0; i < file.Channel(c).size(); ++i) {
-      seed = seed * 1664525u + 1013904223u;
-      const double noise = (static_cast<double>(seed >> 8) / 8388608.0 - 1.0) * 0.05;
+      lcg = lcg * 1664525u + 1013904223u;
+      const double noise = (static_cast<double>(lcg >> 8) / 8388608.0 - 1.0) * 0.05;
       const double t = static_cast<double>(i) / rateHz;
       const double tone =
           0.6 * std::sin(std::numbers::pi * t / 1.5) * std::sin(2.0 * std::numbers::pi * 1000.0 * t + c);
