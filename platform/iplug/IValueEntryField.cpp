@@ -160,15 +160,20 @@ void IValueEntryField::Draw(cairo_t* cr) {
   cairo_restore(cr);
 }
 
-void IValueEntryField::DrawText(cairo_t* cr) {
+void IValueEntryField::DrawFrame(cairo_t* cr, double fillGrey, double lineGrey) const {
   const double L = mRect.L, T = mRect.T, W = mRect.W(), H = mRect.H();
   cairo_rectangle(cr, L, T, W, H);
-  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+  cairo_set_source_rgb(cr, fillGrey, fillGrey, fillGrey);
   cairo_fill(cr);
   cairo_rectangle(cr, L + 0.5, T + 0.5, W - 1.0, H - 1.0);
   cairo_set_line_width(cr, 1.0);
-  cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+  cairo_set_source_rgb(cr, lineGrey, lineGrey, lineGrey);
   cairo_stroke(cr);
+}
+
+void IValueEntryField::DrawText(cairo_t* cr) {
+  const double L = mRect.L, T = mRect.T, W = mRect.W(), H = mRect.H();
+  DrawFrame(cr, 1.0, 0.2);
 
   const double size = std::fmin(kFieldTextSize, H * 0.75);
   const double advance = TextAdvance(cr, mText, size);
@@ -198,14 +203,8 @@ void IValueEntryField::DrawText(cairo_t* cr) {
 }
 
 void IValueEntryField::DrawPopup(cairo_t* cr) {
-  const double L = mRect.L, T = mRect.T, W = mRect.W(), H = mRect.H();
-  cairo_rectangle(cr, L, T, W, H);
-  cairo_set_source_rgb(cr, 0.96, 0.96, 0.96);
-  cairo_fill(cr);
-  cairo_rectangle(cr, L + 0.5, T + 0.5, W - 1.0, H - 1.0);
-  cairo_set_line_width(cr, 1.0);
-  cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
-  cairo_stroke(cr);
+  const double L = mRect.L, T = mRect.T, W = mRect.W();
+  DrawFrame(cr, 0.96, 0.4);
 
   const bool font = EnsureFont();
   cairo_font_extents_t fe{};

@@ -76,6 +76,8 @@ class IValueEntryField {
 
   bool EnsureFont();
   double TextAdvance(cairo_t* cr, const char* text, double size);
+  // The field's background and its one-pixel frame, in two greys.
+  void DrawFrame(cairo_t* cr, double fillGrey, double lineGrey) const;
   void DrawText(cairo_t* cr);
   void DrawPopup(cairo_t* cr);
 

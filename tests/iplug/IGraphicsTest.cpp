@@ -2,40 +2,17 @@
 
 #include <cstring>
 
+#include "DrawingSupport.h"
 #include "IBitmapControl.h"
 #include "IControl.h"
 #include "IGraphics.h"
 #include "TestPlug.h"
 
 using namespace iplug_test;
+using drawing_test::MakeStrip;
+using drawing_test::Pixel;
 
-namespace {
-
-// An opaque image of one colour per frame (ARGB32, frames stacked top to bottom).
-cairo_surface_t* MakeStrip(int w, int frameH, std::initializer_list<uint32_t> colours) {
-  const int frames = static_cast<int>(colours.size());
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, frameH * frames);
-  cairo_surface_flush(s);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  int f = 0;
-  for (uint32_t colour : colours) {
-    for (int y = f * frameH; y < (f + 1) * frameH; ++y)
-      for (int x = 0; x < w; ++x) std::memcpy(data + y * stride + x * 4, &colour, 4);
-    ++f;
-  }
-  cairo_surface_mark_dirty(s);
-  return s;
-}
-
-uint32_t Pixel(cairo_surface_t* s, int x, int y) {
-  cairo_surface_flush(s);
-  uint32_t p;
-  std::memcpy(&p, cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4, 4);
-  return p;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(IGraphics, SizeFrameRateAndBackingBitmap) {
   struct {
