@@ -4,6 +4,9 @@
 #if defined(TP_FORMAT_VST3)
 #include "IPlugVST3.h"
 using TarlixPlumoBase = IPlugVST3;
+#elif defined(TP_FORMAT_AAX)
+#include "IPlugAAX.h"
+using TarlixPlumoBase = IPlugAAX;
 #else
 #include "IPlugBase.h"
 using TarlixPlumoBase = IPlugBase;

@@ -272,6 +272,16 @@ bool IGraphics::OnMouseDown(int x, int y, const IMouseKeys& keys) {
     }
     return true;
   }
+  // A press on a control bound to a parameter is offered to the host first;
+  // when the host takes it, the control does not see it.
+  const int target = MouseTargetAt(x, y);
+  if (target >= 0 && mPlug) {
+    const int paramIdx = mControls[static_cast<size_t>(target)]->ParamIdx();
+    if (paramIdx >= 0 && mPlug->OfferParamPressToHost(paramIdx, keys)) {
+      ReleaseMouse();
+      return true;
+    }
+  }
   IControl* c = BeginGesture(x, y);
   if (!c) return false;
   IMouseKeys k = keys;

@@ -36,8 +36,9 @@ class IPlugBase;
 //    once IPlugBase::BindEditor has attached it to this backing bitmap, else
 //    a context of the graphics' own on the same bitmap.
 //  - Mouse press: the last control in the list that is not hidden, not
-//    greyed and IsHit(); for a control bound to a parameter,
-//    IPlugBase::BeginInformHostOfParamChange before HandleMouseDown and
+//    greyed and IsHit(); for a control bound to a parameter, first
+//    IPlugBase::OfferParamPressToHost (a host that takes the press keeps it
+//    from the control), then IPlugBase::BeginInformHostOfParamChange before HandleMouseDown and
 //    EndInformHostOfParamChange at the release; drags go to the pressed
 //    control with the movement since the last event; a double-click goes to
 //    the control found the same way (HandleDoubleClick), with the same

@@ -105,6 +105,7 @@ void IPlugBase::ProcessAudioBlock(double** inputs, double** outputs, int frames)
 void IPlugBase::InformHostOfParamChange(int, double) {}
 void IPlugBase::BeginInformHostOfParamChange(int) {}
 void IPlugBase::EndInformHostOfParamChange(int) {}
+bool IPlugBase::OfferParamPressToHost(int, const IMouseKeys&) { return false; }
 
 void IPlugBase::VersionText(char* buffer, int bufferSize) const {
   if (!buffer || bufferSize <= 0) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ByteChunk.h"
+#include "IGraphicsStructs.h"
 #include "WDL_Mutex.h"
 #include "WDL_PtrList.h"
 #include "WDL_String.h"
@@ -78,6 +79,10 @@ class IPlugBase {
   // User-interface thread. An editor gesture on the parameter begins / ends; base: nothing.
   virtual void BeginInformHostOfParamChange(int index);
   virtual void EndInformHostOfParamChange(int index);
+  // User-interface thread. A press on a control of parameter index, offered to
+  // the host before the control sees it; true when the host took it (the
+  // control then gets no press). Base: false.
+  virtual bool OfferParamPressToHost(int index, const IMouseKeys& keys);
 
   // --- Identity ------------------------------------------------------------
   const char* EffectName() const { return mEffectName.Get(); }

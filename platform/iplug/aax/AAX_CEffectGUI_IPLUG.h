@@ -1,0 +1,33 @@
+#pragma once
+
+#include "aax/AAX_CEffectGUI.h"
+
+class IPlugAAX;
+
+// The framework's AAX GUI object (create procedure 1): shows the plug-in's
+// editor for the host. With a view container the editor graphics open (the
+// editor loop runs at TimerWakeup) and the plug-in offers parameter presses
+// to the container first; without one they close. The view is the editor's
+// size. On Linux the container's GetPtr is the parent X11 window (a Window
+// ID), the convention of our own host, since AAX names no Linux view type.
+// User-interface thread.
+class AAX_CEffectGUI_IPLUG : public AAX_CEffectGUI {
+ public:
+  AAX_CEffectGUI_IPLUG() = default;
+  ~AAX_CEffectGUI_IPLUG() override;
+
+  AAX_Result TimerWakeup() override;
+  // The host says a value changed: the parameter's controls show it.
+  AAX_Result ParameterUpdated(AAX_CParamID id) override;
+
+  // The plug-in of the instance, or null before Initialize.
+  IPlugAAX* Plug() const;
+
+ protected:
+  void CreateView() override;
+  void DeleteView() override;
+  void ViewSize(float* width, float* height) const override;
+
+ private:
+  bool mViewOpen = false;
+};
