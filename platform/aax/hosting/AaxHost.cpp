@@ -122,8 +122,10 @@ bool AaxInstance::Create(const HostEffectDescriptor& effect, const HostComponent
   mEffect = static_cast<AAX_IACFEffectParameters_V4*>(out);
 
   const HostPropertyMap* properties = component.Properties();
-  const int32_t inFormat = properties ? static_cast<int32_t>(properties->Value(AAX_eProperty_InputStemFormat)) : 0;
-  const int32_t outFormat = properties ? static_cast<int32_t>(properties->Value(AAX_eProperty_OutputStemFormat)) : 0;
+  const int32_t inFormat =
+      properties ? static_cast<int32_t>(properties->Value(AAX_eProperty_InputStemFormat)) : 0;
+  const int32_t outFormat =
+      properties ? static_cast<int32_t>(properties->Value(AAX_eProperty_OutputStemFormat)) : 0;
   mInChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(inFormat);
   mOutChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(outFormat);
   mSampleRate = sampleRate;
@@ -147,12 +149,24 @@ bool AaxInstance::Create(const HostEffectDescriptor& effect, const HostComponent
   for (const auto& f : mFields) {
     void*& slot = mContext[static_cast<size_t>(f.index)];
     switch (f.kind) {
-      case ContextField::kAudioIn: slot = mInputs.data(); break;
-      case ContextField::kAudioOut: slot = mOutputs.data(); break;
-      case ContextField::kBufferLength: slot = &mFrames; break;
-      case ContextField::kSampleRate: slot = &mSampleRate; break;
-      case ContextField::kClock: slot = &mClock; break;
-      case ContextField::kMIDINode: slot = static_cast<AAX_IMIDINode*>(&mTransportNode); break;
+      case ContextField::kAudioIn:
+        slot = mInputs.data();
+        break;
+      case ContextField::kAudioOut:
+        slot = mOutputs.data();
+        break;
+      case ContextField::kBufferLength:
+        slot = &mFrames;
+        break;
+      case ContextField::kSampleRate:
+        slot = &mSampleRate;
+        break;
+      case ContextField::kClock:
+        slot = &mClock;
+        break;
+      case ContextField::kMIDINode:
+        slot = static_cast<AAX_IMIDINode*>(&mTransportNode);
+        break;
       case ContextField::kMeters:
         mMeterTaps.assign(f.meterCount, 0.0f);
         slot = mMeterTaps.data();
@@ -163,7 +177,8 @@ bool AaxInstance::Create(const HostEffectDescriptor& effect, const HostComponent
         slot = mBlocks.back().get();
         break;
       }
-      case ContextField::kOther: break;
+      case ContextField::kOther:
+        break;
     }
   }
   ResetFields();
@@ -218,8 +233,8 @@ void AaxInstance::Destroy() {
 
 AAX_Result AaxInstance::Update(const std::string& id, double normalized) {
   if (!mEffect) return AAX_ERROR_NULL_OBJECT;
-  const AAX_Result result = mEffect->UpdateParameterNormalizedValue(id.c_str(), normalized,
-                                                                   AAX_eUpdateSource_Parameter);
+  const AAX_Result result =
+      mEffect->UpdateParameterNormalizedValue(id.c_str(), normalized, AAX_eUpdateSource_Parameter);
   AnswerRequests();
   return result;
 }
@@ -285,7 +300,8 @@ AAX_Result AaxInstance::CompareChunk(AAX_CTypeID id, const std::vector<uint8_t>&
   if (!mEffect) return AAX_ERROR_NULL_OBJECT;
   const auto record = MakeRecord(id, data);
   AAX_CBoolean same = 0;
-  const AAX_Result r = mEffect->CompareActiveChunk(reinterpret_cast<const AAX_SPlugInChunk*>(record.data()), &same);
+  const AAX_Result r =
+      mEffect->CompareActiveChunk(reinterpret_cast<const AAX_SPlugInChunk*>(record.data()), &same);
   equal = same != 0;
   return r;
 }

@@ -142,7 +142,9 @@ AAX_Result HostComponentDescriptor::AddClock(AAX_CFieldIndex index) {
   return AddField(f);
 }
 
-AAX_Result HostComponentDescriptor::AddSideChainIn(AAX_CFieldIndex index) { return AddReservedField(index, 0); }
+AAX_Result HostComponentDescriptor::AddSideChainIn(AAX_CFieldIndex index) {
+  return AddReservedField(index, 0);
+}
 
 AAX_Result HostComponentDescriptor::AddDataInPort(AAX_CFieldIndex index, uint32_t, int32_t) {
   return AddReservedField(index, 0);
@@ -231,7 +233,8 @@ AAX_Result HostEffectDescriptor::AddComponent(IACFUnknown* componentDescriptor) 
   void* out = nullptr;
   if (componentDescriptor->QueryInterface(IID_IAAXComponentDescriptorV3, &out) != ACF_OK)
     return AAX_ERROR_NULL_COMPONENT;
-  mComponents.push_back(static_cast<HostComponentDescriptor*>(static_cast<AAX_IACFComponentDescriptor_V3*>(out)));
+  mComponents.push_back(
+      static_cast<HostComponentDescriptor*>(static_cast<AAX_IACFComponentDescriptor_V3*>(out)));
   return AAX_SUCCESS;
 }
 
@@ -289,7 +292,9 @@ ACFRESULT HostCollection::DefineAttribute(const acfUID&, const acfUID&, const vo
 
 ACFRESULT HostCollection::GetAttributeInfo(const acfUID&, acfUID*, acfUInt32*) { return ACF_E_NOTIMPL; }
 
-ACFRESULT HostCollection::CopyAttribute(const acfUID&, const acfUID&, void*, acfUInt32) { return ACF_E_NOTIMPL; }
+ACFRESULT HostCollection::CopyAttribute(const acfUID&, const acfUID&, void*, acfUInt32) {
+  return ACF_E_NOTIMPL;
+}
 
 ACFRESULT HostCollection::InitializePlugin(const acfUID&, acfUInt32, acfUInt32, const void*, const acfUID&,
                                            const void*, acfUInt32, int32_t) {
@@ -299,8 +304,10 @@ ACFRESULT HostCollection::InitializePlugin(const acfUID&, acfUInt32, acfUInt32, 
 AAX_Result HostCollection::AddEffect(const char* effectID, IACFUnknown* effectDescriptor) {
   if (!effectID || !effectDescriptor) return AAX_ERROR_NULL_ARGUMENT;
   void* out = nullptr;
-  if (effectDescriptor->QueryInterface(IID_IAAXEffectDescriptorV2, &out) != ACF_OK) return AAX_ERROR_NULL_OBJECT;
-  mEffects.push_back({effectID, static_cast<HostEffectDescriptor*>(static_cast<AAX_IACFEffectDescriptor_V2*>(out))});
+  if (effectDescriptor->QueryInterface(IID_IAAXEffectDescriptorV2, &out) != ACF_OK)
+    return AAX_ERROR_NULL_OBJECT;
+  mEffects.push_back(
+      {effectID, static_cast<HostEffectDescriptor*>(static_cast<AAX_IACFEffectDescriptor_V2*>(out))});
   return AAX_SUCCESS;
 }
 
@@ -405,7 +412,8 @@ AAX_Result HostRenderTransport::GetCurrentTickPosition(int64_t* ticks) const {
   return AAX_SUCCESS;
 }
 
-AAX_Result HostRenderTransport::GetCurrentLoopPosition(bool* looping, int64_t* startTick, int64_t* endTick) const {
+AAX_Result HostRenderTransport::GetCurrentLoopPosition(bool* looping, int64_t* startTick,
+                                                       int64_t* endTick) const {
   if (looping) *looping = false;
   if (startTick) *startTick = 0;
   if (endTick) *endTick = 0;
@@ -417,7 +425,9 @@ AAX_Result HostRenderTransport::GetCurrentNativeSampleLocation(int64_t* sample) 
   return AAX_SUCCESS;
 }
 
-AAX_Result HostRenderTransport::GetCustomTickPosition(int64_t*, int64_t) const { return AAX_ERROR_UNIMPLEMENTED; }
+AAX_Result HostRenderTransport::GetCustomTickPosition(int64_t*, int64_t) const {
+  return AAX_ERROR_UNIMPLEMENTED;
+}
 AAX_Result HostRenderTransport::GetBarBeatPosition(int32_t*, int32_t*, int64_t*, int64_t) const {
   return AAX_ERROR_UNIMPLEMENTED;
 }
@@ -425,15 +435,25 @@ AAX_Result HostRenderTransport::GetTicksPerQuarter(uint32_t* ticks) const {
   if (ticks) *ticks = 960000;
   return AAX_SUCCESS;
 }
-AAX_Result HostRenderTransport::GetCurrentTicksPerBeat(uint32_t* ticks) const { return GetTicksPerQuarter(ticks); }
-AAX_Result HostRenderTransport::GetTimelineSelectionStartPosition(int64_t*) const { return AAX_ERROR_UNIMPLEMENTED; }
+AAX_Result HostRenderTransport::GetCurrentTicksPerBeat(uint32_t* ticks) const {
+  return GetTicksPerQuarter(ticks);
+}
+AAX_Result HostRenderTransport::GetTimelineSelectionStartPosition(int64_t*) const {
+  return AAX_ERROR_UNIMPLEMENTED;
+}
 AAX_Result HostRenderTransport::GetTimeCodeInfo(int32_t*, int32_t*) const { return AAX_ERROR_UNIMPLEMENTED; }
-AAX_Result HostRenderTransport::GetFeetFramesInfo(int32_t*, int64_t*) const { return AAX_ERROR_UNIMPLEMENTED; }
+AAX_Result HostRenderTransport::GetFeetFramesInfo(int32_t*, int64_t*) const {
+  return AAX_ERROR_UNIMPLEMENTED;
+}
 AAX_Result HostRenderTransport::IsMetronomeEnabled(int32_t*) const { return AAX_ERROR_UNIMPLEMENTED; }
-AAX_Result HostRenderTransport::GetHDTimeCodeInfo(int32_t*, int64_t*) const { return AAX_ERROR_UNIMPLEMENTED; }
+AAX_Result HostRenderTransport::GetHDTimeCodeInfo(int32_t*, int64_t*) const {
+  return AAX_ERROR_UNIMPLEMENTED;
+}
 AAX_Result HostRenderTransport::RequestTransportStart() { return AAX_ERROR_UNIMPLEMENTED; }
 AAX_Result HostRenderTransport::RequestTransportStop() { return AAX_ERROR_UNIMPLEMENTED; }
-AAX_Result HostRenderTransport::GetTimelineSelectionEndPosition(int64_t*) const { return AAX_ERROR_UNIMPLEMENTED; }
+AAX_Result HostRenderTransport::GetTimelineSelectionEndPosition(int64_t*) const {
+  return AAX_ERROR_UNIMPLEMENTED;
+}
 AAX_Result HostRenderTransport::GetKeySignature(int64_t, uint32_t*) const { return AAX_ERROR_UNIMPLEMENTED; }
 
 // ---- HostAutomationDelegate
@@ -574,13 +594,17 @@ AAX_Result HostController::PostPacket(AAX_CFieldIndex, const void*, uint32_t) { 
 AAX_Result HostController::GetCurrentMeterValue(AAX_CTypeID, float*) const { return AAX_ERROR_UNIMPLEMENTED; }
 AAX_Result HostController::GetMeterPeakValue(AAX_CTypeID, float*) const { return AAX_ERROR_UNIMPLEMENTED; }
 AAX_Result HostController::ClearMeterPeakValue(AAX_CTypeID) const { return AAX_ERROR_UNIMPLEMENTED; }
-AAX_Result HostController::GetMeterClipped(AAX_CTypeID, AAX_CBoolean*) const { return AAX_ERROR_UNIMPLEMENTED; }
+AAX_Result HostController::GetMeterClipped(AAX_CTypeID, AAX_CBoolean*) const {
+  return AAX_ERROR_UNIMPLEMENTED;
+}
 AAX_Result HostController::ClearMeterClipped(AAX_CTypeID) const { return AAX_ERROR_UNIMPLEMENTED; }
 AAX_Result HostController::GetMeterCount(uint32_t* count) const {
   if (count) *count = 0;
   return AAX_SUCCESS;
 }
-AAX_Result HostController::GetNextMIDIPacket(AAX_CFieldIndex*, AAX_CMidiPacket*) { return AAX_ERROR_UNIMPLEMENTED; }
+AAX_Result HostController::GetNextMIDIPacket(AAX_CFieldIndex*, AAX_CMidiPacket*) {
+  return AAX_ERROR_UNIMPLEMENTED;
+}
 
 // ---- HostViewContainer
 

@@ -19,24 +19,24 @@ namespace aax_host {
 
 // Reference counting of a host object: the three IACFUnknown slots, with
 // QueryInterface going to the class's Find(iid) (a pointer or null).
-#define AAX_HOST_UNKNOWN                                                       \
-  ACFRESULT QueryInterface(const acfIID& iid, void** out) override {           \
-    if (!out) return ACF_E_POINTER;                                            \
-    *out = Find(iid);                                                          \
-    if (!*out) return ACF_E_NOINTERFACE;                                       \
-    mRefs.fetch_add(1, std::memory_order_relaxed);                             \
-    return ACF_OK;                                                             \
-  }                                                                            \
+#define AAX_HOST_UNKNOWN                                                                    \
+  ACFRESULT QueryInterface(const acfIID& iid, void** out) override {                        \
+    if (!out) return ACF_E_POINTER;                                                         \
+    *out = Find(iid);                                                                       \
+    if (!*out) return ACF_E_NOINTERFACE;                                                    \
+    mRefs.fetch_add(1, std::memory_order_relaxed);                                          \
+    return ACF_OK;                                                                          \
+  }                                                                                         \
   acfUInt32 AddRef() override { return mRefs.fetch_add(1, std::memory_order_relaxed) + 1; } \
-  acfUInt32 Release() override {                                               \
-    const acfUInt32 left = mRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;   \
-    if (left == 0) delete this;                                                \
-    return left;                                                               \
-  }                                                                            \
-                                                                               \
- private:                                                                      \
-  std::atomic<acfUInt32> mRefs{1};                                             \
-                                                                               \
+  acfUInt32 Release() override {                                                            \
+    const acfUInt32 left = mRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;               \
+    if (left == 0) delete this;                                                             \
+    return left;                                                                            \
+  }                                                                                         \
+                                                                                            \
+ private:                                                                                   \
+  std::atomic<acfUInt32> mRefs{1};                                                          \
+                                                                                            \
  public:
 
 // A host string: the caller's out-parameter for names, IDs and value texts.
@@ -87,12 +87,22 @@ class HostPropertyMap final : public AAX_IACFPropertyMap_V3 {
 
 // One context field as the component described it.
 struct ContextField {
-  enum Kind { kAudioIn, kAudioOut, kBufferLength, kSampleRate, kClock, kPrivateData, kMIDINode, kMeters, kOther };
+  enum Kind {
+    kAudioIn,
+    kAudioOut,
+    kBufferLength,
+    kSampleRate,
+    kClock,
+    kPrivateData,
+    kMIDINode,
+    kMeters,
+    kOther
+  };
   AAX_CFieldIndex index = 0;
   Kind kind = kOther;
-  int32_t size = 0;        // private data
-  int32_t nodeType = 0;    // MIDI node
-  std::string name;        // MIDI node
+  int32_t size = 0;      // private data
+  int32_t nodeType = 0;  // MIDI node
+  std::string name;      // MIDI node
   uint32_t channelMask = 0;
   uint32_t meterCount = 0;
 };
@@ -113,9 +123,11 @@ class HostComponentDescriptor final : public AAX_IACFComponentDescriptor_V3 {
   AAX_Result AddAuxOutputStem(AAX_CFieldIndex index, int32_t stemFormat, const char* name) override;
   AAX_Result AddPrivateData(AAX_CFieldIndex index, int32_t size, uint32_t options) override;
   AAX_Result AddDmaInstance(AAX_CFieldIndex index, int32_t mode) override;
-  AAX_Result AddMIDINode(AAX_CFieldIndex index, int32_t nodeType, const char* name, uint32_t channelMask) override;
-  AAX_Result AddProcessProc_Native(AAX_CProcessProc render, IACFUnknown* propertyMap, AAX_CInstanceInitProc init,
-                                   AAX_CBackgroundProc background, AAX_CSelector* outProcID) override;
+  AAX_Result AddMIDINode(AAX_CFieldIndex index, int32_t nodeType, const char* name,
+                         uint32_t channelMask) override;
+  AAX_Result AddProcessProc_Native(AAX_CProcessProc render, IACFUnknown* propertyMap,
+                                   AAX_CInstanceInitProc init, AAX_CBackgroundProc background,
+                                   AAX_CSelector* outProcID) override;
   AAX_Result AddProcessProc_TI(const char*, const char*, IACFUnknown*, const char*, const char*,
                                AAX_CSelector*) override;
   AAX_Result AddMeters(AAX_CFieldIndex index, const AAX_CTypeID* meterIDs, uint32_t count) override;
@@ -374,7 +386,7 @@ class HostController final : public AAX_IACFController {
   int32_t mIn, mOut;
   int32_t mLatency = 0;
   HostAutomationDelegate* mAutomation;  // one reference
-  HostTransport* mTransport;             // one reference
+  HostTransport* mTransport;            // one reference
   IACFUnknown* mEffect = nullptr;
 };
 
