@@ -107,7 +107,8 @@ class AAX_CParameter : public AAX_IParameter {
   bool UpdateNormalizedValue(double normalized) override {
     const T real = mTaper->NormalizedToReal(Limit(normalized));
     const T before = mValue.exchange(real, std::memory_order_relaxed);
-    const bool changed = !(before == real) || !mPosted.exchange(true, std::memory_order_relaxed);
+    const bool first = !mPosted.exchange(true, std::memory_order_relaxed);
+    const bool changed = first || !(before == real);
     if (changed)
       if (AAX_IACFAutomationDelegate* d = mDelegate.load(std::memory_order_acquire))
         d->PostCurrentValue(Identifier(), mTaper->RealToNormalized(real));
