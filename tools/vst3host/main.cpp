@@ -1,6 +1,7 @@
 // tp_vst3host: an offline VST3 host. Runs an audio file through a VST3
 // plug-in block by block and writes the result; also writes the demo signal
 // and compares band levels of two files (see HostOptions::UsageText).
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AaxOfflineHost.h"
 #include "AudioFile.h"
 #include "BandLevelMeter.h"
 #include "DemoSignal.h"
@@ -70,6 +72,30 @@ int BandTable(const HostOptions& options) {
   return 0;
 }
 
+// Whether a plug-in path names an AAX bundle (or module): it ends in ".aaxplugin".
+bool IsAaxBundle(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::string suffix = ".aaxplugin";
+  return path.size() >= suffix.size() &&
+         path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Registers the module with standard output held back (the module prints its configurations).
+bool RegisterQuietly(aax_host::AaxModule& module, std::string& error) {
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDOUT_FILENO);
+  const bool ok = module.Register(error);
+  std::fflush(stdout);
+  if (saved >= 0) {
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return ok;
+}
+
 int Render(const HostOptions& options) {
   std::string error;
   AudioFile input, output;
@@ -80,15 +106,12 @@ int Render(const HostOptions& options) {
     return Fail(
         "no plug-in given, and no TarlixPlumo.vst3 was built next to this tool: pass --plugin BUNDLE");
 
-  PluginModule module;
-  if (!module.Load(bundle, error)) return Fail(error);
-
   const bool longFile = input.Seconds() > kProgressAfterSeconds;
   const bool terminal = isatty(STDERR_FILENO) == 1;
   int lastShown = -1;
-  OfflineHost host;
+  OfflineHost::Progress progress;
   if (longFile)
-    host.SetProgress([&](long long done, long long total) {
+    progress = [&](long long done, long long total) {
       const int percent = total > 0 ? static_cast<int>(100 * done / total) : 100;
       if (terminal) {
         if (percent != lastShown) std::fprintf(stderr, "\rprocessing %3d%%", percent);
@@ -97,12 +120,28 @@ int Render(const HostOptions& options) {
         std::fprintf(stderr, "processing %3d%%\n", percent / 25 * 25);
       }
       lastShown = percent;
-    });
-  const bool ok = host.Render(module.Factory(), options, input, output, error);
-  for (const auto& warning : host.Warnings())
-    std::fprintf(stderr, "tp_vst3host: warning: %s\n", warning.c_str());
+    };
+  std::vector<std::string> warnings;
+  bool ok = false;
+  if (IsAaxBundle(bundle)) {
+    aax_host::AaxModule module;
+    if (!module.Load(bundle, error)) return Fail(error);
+    // The description's printed lines are the module's own; they stay off the tool's output.
+    if (!RegisterQuietly(module, error)) return Fail(error);
+    AaxOfflineHost aax;
+    aax.SetProgress(progress);
+    ok = aax.Render(module, options, input, output, error);
+    warnings = aax.Warnings();
+  } else {
+    PluginModule module;
+    if (!module.Load(bundle, error)) return Fail(error);
+    OfflineHost host;
+    host.SetProgress(progress);
+    ok = host.Render(module.Factory(), options, input, output, error);
+    warnings = host.Warnings();
+  }
+  for (const auto& warning : warnings) std::fprintf(stderr, "tp_vst3host: warning: %s\n", warning.c_str());
   if (!ok) return Fail(error);
-  module.Unload();
 
   const auto format = options.outFormat == HostOptions::OutFormat::kFloat64
                           ? AudioFile::SampleFormat::kFloat64
