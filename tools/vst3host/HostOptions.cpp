@@ -64,10 +64,12 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions& out, 
       out.mode = Mode::kHelp;
       return true;
     }
-    if (arg == "--make-demo-signal" || arg == "--band-table") {
-      if (modeGiven) return fail("only one of --make-demo-signal and --band-table may be given");
+    if (arg == "--make-demo-signal" || arg == "--band-table" || arg == "--compare") {
+      if (modeGiven) return fail("only one of --make-demo-signal, --band-table and --compare may be given");
       modeGiven = true;
-      out.mode = arg == "--make-demo-signal" ? Mode::kMakeDemoSignal : Mode::kBandTable;
+      out.mode = arg == "--make-demo-signal" ? Mode::kMakeDemoSignal
+                 : arg == "--band-table"     ? Mode::kBandTable
+                                             : Mode::kCompare;
       continue;
     }
     if (arg == "--double") {
@@ -150,6 +152,10 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions& out, 
         return fail("--make-demo-signal takes no other options");
       out.outPath = positional[0];
       return true;
+    case Mode::kCompare:
+      if (positional.size() != 2) return fail("--compare wants two files");
+      if (renderOnly || blockGiven || freqGiven || qGiven) return fail("--compare takes no other options");
+      break;
     case Mode::kBandTable:
       if (positional.size() != 2) return fail("--band-table wants an input and an output file");
       if (!freqGiven) return fail("--band-table needs --freq HZ");
@@ -189,5 +195,7 @@ const char* HostOptions::UsageText() {
          "      writes the built-in 10 s stereo test signal (noise bed, tone swelling at 1 kHz)\n"
          "  tp_vst3host --band-table IN.wav OUT.wav --freq HZ [--q Q] [--block N]\n"
          "      prints the level of the band around HZ in both files, second by second, and the\n"
-         "      meter values (input peaks, band peak) of the last block\n";
+         "      meter values (input peaks, band peak) of the last block\n"
+         "  tp_vst3host --compare A.wav B.wav\n"
+         "      how many samples of two files are identical, and the largest difference\n";
 }

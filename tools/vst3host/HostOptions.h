@@ -12,6 +12,7 @@ struct HostOptions {
     kRender,          // IN OUT [options]: run the file through the plug-in
     kMakeDemoSignal,  // --make-demo-signal OUT: write the built-in test signal
     kBandTable,       // --band-table IN OUT --freq HZ [--q Q] [--block N]: band levels second by second
+    kCompare,         // --compare A B: how far two files differ, sample by sample
     kHelp,            // -h, --help
   };
   enum class OutFormat { kFloat32, kFloat64 };

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -96,6 +98,35 @@ bool RegisterQuietly(aax_host::AaxModule& module, std::string& error) {
   return ok;
 }
 
+int Compare(const HostOptions& options) {
+  std::string error;
+  AudioFile a, b;
+  if (!ReadInput(options.inPath, a, error) || !ReadInput(options.outPath, b, error)) return Fail(error);
+  if (a.Channels() != b.Channels() || a.Frames() != b.Frames() || a.SampleRate() != b.SampleRate())
+    return Fail("the two files differ in channels, length or sample rate");
+  long long same = 0, total = 0, lastDifferent = -1;
+  double largest = 0.0;
+  for (int c = 0; c < a.Channels(); ++c)
+    for (long long i = 0; i < a.Frames(); ++i) {
+      const double x = a.Channel(c)[static_cast<size_t>(i)], y = b.Channel(c)[static_cast<size_t>(i)];
+      ++total;
+      if (x == y) {
+        ++same;
+      } else {
+        largest = std::max(largest, std::fabs(x - y));
+        lastDifferent = std::max(lastDifferent, i);
+      }
+    }
+  if (same == total) {
+    std::printf("identical: all %lld samples\n", total);
+  } else {
+    std::printf(
+        "identical: %lld of %lld samples; the others differ by at most %.1f dBFS, none after %.3f s\n", same,
+        total, 20.0 * std::log10(largest), static_cast<double>(lastDifferent + 1) / a.SampleRate());
+  }
+  return 0;
+}
+
 int Render(const HostOptions& options) {
   std::string error;
   AudioFile input, output;
@@ -172,6 +203,8 @@ int main(int argc, char** argv) {
         return MakeDemoSignal(options);
       case HostOptions::Mode::kBandTable:
         return BandTable(options);
+      case HostOptions::Mode::kCompare:
+        return Compare(options);
       case HostOptions::Mode::kRender:
         return Render(options);
     }
