@@ -326,6 +326,25 @@ void IPlugAAX::Render(const AAX_SIPlugRenderContext& context, bool withTransport
 
 // ---- Editor
 
+void IPlugAAX::InformHostOfParamChange(int index, double normalized) {
+  const char* id = ParamIdentifier(index);
+  AAX_IParameter* param = FindParameter(id);
+  if (!param) return;
+  if (AAX_IACFAutomationDelegate* automation = AutomationDelegate()) {
+    automation->PostSetValueRequest(id, LimitNormalized(normalized));
+  } else {
+    param->UpdateNormalizedValue(normalized);
+  }
+}
+
+void IPlugAAX::BeginInformHostOfParamChange(int index) {
+  if (AAX_IParameter* param = FindParameter(ParamIdentifier(index))) param->Touch();
+}
+
+void IPlugAAX::EndInformHostOfParamChange(int index) {
+  if (AAX_IParameter* param = FindParameter(ParamIdentifier(index))) param->Release();
+}
+
 bool IPlugAAX::OfferParamPressToHost(int paramIdx, const IMouseKeys& keys) {
   const char* id = ParamIdentifier(paramIdx);
   if (!mViewContainer || !id) return false;

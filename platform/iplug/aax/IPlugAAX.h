@@ -114,6 +114,11 @@ class IPlugAAX : public IPlugBase, public AAX_CIPlugParameters {
   // The host's view container while the GUI object shows the editor (borrowed), or null.
   void AttachViewContainer(AAX_IACFViewContainer* container) { mViewContainer = container; }
   AAX_IACFViewContainer* AttachedViewContainer() const { return mViewContainer; }
+  // Editor edits reach the host: the gesture as touch / release of the host
+  // parameter, each value as a set-value request (the host answers with an update).
+  void InformHostOfParamChange(int index, double normalized) override;
+  void BeginInformHostOfParamChange(int index) override;
+  void EndInformHostOfParamChange(int index) override;
   // A press on a control of parameter index goes to the view container first,
   // with the parameter's identifier; true when the host took it.
   bool OfferParamPressToHost(int paramIdx, const IMouseKeys& keys) override;
