@@ -6,15 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "AAX_CEffectGUI_IPLUG.h"
 #include "AaxBinding.h"
 #include "HostObjects.h"
 #include "IControl.h"
 #include "IGraphics.h"
+#include "IGraphicsLinux.h"
 #include "IParam.h"
 #include "IPlugAAX.h"
+#include "XTestDisplay.h"
 
 namespace {
 
@@ -80,9 +84,10 @@ TEST(AaxGui, SizeAndViewContainer) {
   IGraphics* graphics = instance.Plug()->EditorGraphics();
   ASSERT_NE(graphics, nullptr);
   EXPECT_FALSE(graphics->IsWindowOpen());
-  auto* container = new HostViewContainer(reinterpret_cast<void*>(0x4a00001));
+  // A container whose pointer names no window: the editor stays closed, the container is kept.
+  auto* container = new HostViewContainer(nullptr);
   EXPECT_EQ(gui->SetViewContainer(container), AAX_SUCCESS);
-  EXPECT_TRUE(graphics->IsWindowOpen());
+  EXPECT_FALSE(graphics->IsWindowOpen());
   EXPECT_EQ(instance.Plug()->AttachedViewContainer(), static_cast<AAX_IACFViewContainer*>(container));
   EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
   // A host update is shown by the parameter's controls.
@@ -133,6 +138,63 @@ TEST(AaxGui, PressOnAParameterControlIsOfferedToTheHostFirst) {
     gui->Uninitialize();
     gui->Release();
   }
+}
+
+// The host's timer for ms milliseconds: TimerWakeup every 16 ms.
+void Pump(AAX_IACFEffectGUI_V2* gui, int ms) {
+  for (int t = 0; t < ms; t += 16) {
+    gui->TimerWakeup();
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+}
+
+TEST(AaxGuiWindow, TheEditorInTheHostsX11WindowAndTheHostsClaimOnPresses) {
+  tp_test::XTestDisplay x;
+  if (!tp_test::XTestDisplay::Usable(x)) GTEST_SKIP() << "no X server";
+  tp_test::XTestDisplay::errors = 0;
+  Instance instance;
+  ASSERT_NE(instance.effect, nullptr);
+  AAX_IACFEffectGUI_V2* gui = MakeGui();
+  ASSERT_EQ(gui->Initialize(instance.controller), AAX_SUCCESS);
+  const Window parent = x.MakeParent(400, 480);
+  auto* container = new HostViewContainer(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)));
+  container->takePresses = true;
+  ASSERT_EQ(gui->SetViewContainer(container), AAX_SUCCESS);
+  auto* window = dynamic_cast<IGraphicsLinux*>(instance.Plug()->EditorGraphics());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->HasWindow());
+  const auto children = x.Children(parent);
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(children[0], window->WindowId());
+  Pump(gui, 200);
+
+  // The Gain knob (77, 128, 127, 178): 40 pixels up raise it from 0 dB to +6 dB.
+  const int kx = 102, ky = 153;
+  ASSERT_EQ(window->ControlAt(window->MouseTargetAt(kx, ky))->ParamIdx(), 1);
+  IPlugAAX* plug = instance.Plug();
+  const double gainBefore = plug->ParamAt(1)->Value();
+  // The host takes the press: its view container gets "2", the knob does not move.
+  x.Drag(kx, ky, kx, ky - 40);
+  Pump(gui, 150);
+  ASSERT_FALSE(container->Presses().empty());
+  EXPECT_EQ(container->Presses()[0].id, "2");
+  EXPECT_EQ(plug->ParamAt(1)->Value(), gainBefore);
+  // The host leaves presses to the plug-in: the same drag moves Gain and asks the host to follow.
+  container->takePresses = false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(IGraphicsLinux::kDoubleClickMs + 50));
+  x.Drag(kx, ky, kx, ky - 40);
+  Pump(gui, 150);
+  EXPECT_NEAR(plug->ParamAt(1)->Value(), 6.0, 1e-9);
+  EXPECT_EQ(container->Presses().size(), 2u);
+  instance.controller->Automation()->TakeRequests();
+
+  EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
+  EXPECT_FALSE(window->HasWindow());
+  EXPECT_TRUE(x.Children(parent).empty());
+  container->Release();
+  gui->Uninitialize();
+  gui->Release();
+  EXPECT_EQ(tp_test::XTestDisplay::errors, 0);
 }
 
 }  // namespace

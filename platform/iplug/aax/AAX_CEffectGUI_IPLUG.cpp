@@ -1,8 +1,12 @@
 #include "AAX_CEffectGUI_IPLUG.h"
 
+#include <cstdint>
 #include <new>
 
 #include "IGraphics.h"
+#if defined(__linux__)
+#include "IGraphicsLinux.h"
+#endif
 #include "IParam.h"
 #include "IPlugAAX.h"
 
@@ -23,17 +27,35 @@ void AAX_CEffectGUI_IPLUG::CreateView() {
   IPlugAAX* plug = Plug();
   if (!plug) return;
   plug->AttachViewContainer(ViewContainer());
-  if (IGraphics* graphics = plug->EditorGraphics()) graphics->SetWindowOpen(true);
+  IGraphics* graphics = plug->EditorGraphics();
+  if (!graphics) return;
+#if defined(__linux__)
+  // Our host's convention on Linux: the container's pointer is the parent X11 window's ID.
+  if (auto* window = dynamic_cast<IGraphicsLinux*>(graphics)) {
+    const auto parent = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(ViewContainer()->GetPtr()));
+    mViewOpen = window->OpenWindow(parent);
+    return;
+  }
+#endif
+  graphics->SetWindowOpen(true);
   mViewOpen = true;
 }
 
 void AAX_CEffectGUI_IPLUG::DeleteView() {
-  if (!mViewOpen) return;
+  const bool wasOpen = mViewOpen;
   mViewOpen = false;
   IPlugAAX* plug = Plug();
   if (!plug) return;
-  if (IGraphics* graphics = plug->EditorGraphics()) graphics->SetWindowOpen(false);
   plug->AttachViewContainer(nullptr);
+  IGraphics* graphics = plug->EditorGraphics();
+  if (!wasOpen || !graphics) return;
+#if defined(__linux__)
+  if (auto* window = dynamic_cast<IGraphicsLinux*>(graphics)) {
+    window->CloseWindow();
+    return;
+  }
+#endif
+  graphics->SetWindowOpen(false);
 }
 
 void AAX_CEffectGUI_IPLUG::ViewSize(float* width, float* height) const {
@@ -45,7 +67,16 @@ void AAX_CEffectGUI_IPLUG::ViewSize(float* width, float* height) const {
 
 AAX_Result AAX_CEffectGUI_IPLUG::TimerWakeup() {
   IPlugAAX* plug = Plug();
-  if (IGraphics* graphics = plug && mViewOpen ? plug->EditorGraphics() : nullptr) graphics->Tick();
+  IGraphics* graphics = plug && mViewOpen ? plug->EditorGraphics() : nullptr;
+  if (!graphics) return AAX_SUCCESS;
+#if defined(__linux__)
+  // The window's events and one tick of the editor loop, shown in the window.
+  if (auto* window = dynamic_cast<IGraphicsLinux*>(graphics)) {
+    window->TimerTick();
+    return AAX_SUCCESS;
+  }
+#endif
+  graphics->Tick();
   return AAX_SUCCESS;
 }
 
