@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AaxModuleHost.h"
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -337,6 +338,21 @@ TEST(AaxInstance, ContextsWithMissingPiecesLeaveThePluginWhole) {
   bool any = false;
   for (float s : b.out[0]) any = any || s != 0.0f;
   EXPECT_TRUE(any);
+}
+
+TEST(AaxInstance, TheRenderAllocatesNothing) {
+  AaxInstance instance;
+  ASSERT_TRUE(MakeInstance(instance));
+  ASSERT_EQ(instance.Update("2", 0.1), AAX_SUCCESS);
+  Buffers b(2, 3000);
+  instance.Render(b.inPtr.data(), b.outPtr.data(), 3000);  // a first render outside the count
+  tp_test::AllocationScope scope;
+  for (int i = 0; i < 20; ++i) instance.Render(b.inPtr.data(), b.outPtr.data(), i % 2 ? 3000 : 512);
+  EXPECT_EQ(scope.Count(), 0);
+  // The count does see the module's own allocations: a chunk size writes the state into a new buffer.
+  uint32_t size = 0;
+  instance.Effect()->GetChunkSize(kChunkID, &size);
+  EXPECT_GT(scope.Count(), 0);
 }
 
 }  // namespace
