@@ -253,6 +253,8 @@ void IGraphicsLinux::HandleButton(void* e, bool press) {
     OnMouseUp(b.x, b.y, keys);
     return;
   }
+  // A release that never came (a host menu or another grab took it) ends the held press.
+  if (mHeldButton && !(b.state & (1u << (7 + mHeldButton)))) mHeldButton = 0;
   if (mHeldButton) return;  // a second button during a press belongs to that press
   const bool doubleClick = !mLastPressWasDouble && b.button == mLastButton &&
                            b.time - mLastPressTime <= static_cast<unsigned long>(kDoubleClickMs) &&
