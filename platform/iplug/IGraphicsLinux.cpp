@@ -136,8 +136,14 @@ void IGraphicsLinux::CloseWindow() {
   {
     ErrorTrap trap(display);  // the parent, and our window with it, may be gone already
     ReturnFocus();
+    // cairo keeps state per X connection: released with the connection's device before it closes.
+    cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(mX->surface));
     cairo_surface_finish(mX->surface);
     cairo_surface_destroy(mX->surface);
+    if (device) {
+      cairo_device_finish(device);
+      cairo_device_destroy(device);
+    }
     XDestroyWindow(display, static_cast<Window>(mWindow));
   }
   XCloseDisplay(display);
@@ -253,6 +259,8 @@ void IGraphicsLinux::HandleButton(void* e, bool press) {
     OnMouseUp(b.x, b.y, keys);
     return;
   }
+  // A release that never came (a host menu or another grab took it) ends the held press.
+  if (mHeldButton && !(b.state & (1u << (7 + mHeldButton)))) mHeldButton = 0;
   if (mHeldButton) return;  // a second button during a press belongs to that press
   const bool doubleClick = !mLastPressWasDouble && b.button == mLastButton &&
                            b.time - mLastPressTime <= static_cast<unsigned long>(kDoubleClickMs) &&

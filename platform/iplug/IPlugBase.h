@@ -84,6 +84,17 @@ class IPlugBase {
   // control then gets no press). Base: false.
   virtual bool OfferParamPressToHost(int index, const IMouseKeys& keys);
 
+  // --- Host identification -------------------------------------------------
+  enum EHost { kHostUnknown = 0, kHostReaper = 1 };
+  // User-interface thread (the format wrapper's initialise step). Identifies
+  // the host by the name it gives (case ignored): "reaper" in it is Reaper.
+  void SetHostName(const char* name);
+  EHost GetHost() const { return mHost; }
+  // User-interface thread, from the editor's mouse dispatch. Shows the host's
+  // own menu for parameter paramIdx at (x, y) in editor pixels; true when the
+  // host showed one. Base: false (no host menu).
+  virtual bool PopupHostContextMenuForParam(int paramIdx, int x, int y);
+
   // --- Identity ------------------------------------------------------------
   const char* EffectName() const { return mEffectName.Get(); }
   const char* ProductName() const { return mProductName.Get(); }
@@ -198,4 +209,5 @@ class IPlugBase {
 
   IGraphics* mGraphics = nullptr;
   SharedCairoCanvas* mCanvas = nullptr;
+  EHost mHost = kHostUnknown;
 };
