@@ -4,6 +4,7 @@
 // and the kit's rule that a press on a control of a parameter is offered to
 // the host first.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -167,6 +168,20 @@ TEST(AaxGuiWindow, TheEditorInTheHostsX11WindowAndTheHostsClaimOnPresses) {
   ASSERT_EQ(children.size(), 1u);
   EXPECT_EQ(children[0], window->WindowId());
   Pump(gui, 200);
+  // The window shows the editor's drawing, pixel for pixel.
+  {
+    cairo_surface_t* backing = window->BackingSurface();
+    cairo_surface_flush(backing);
+    const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(backing));
+    const int stride = cairo_image_surface_get_stride(backing) / 4;
+    const auto shown = x.ReadPixels(window->WindowId(), 400, 480);
+    ASSERT_EQ(shown.size(), 400u * 480u);
+    int differing = 0;
+    for (int py = 0; py < 480; ++py)
+      for (int px = 0; px < 400; ++px)
+        differing += (data[py * stride + px] & 0xFFFFFFu) != shown[static_cast<size_t>(py * 400 + px)];
+    EXPECT_EQ(differing, 0);
+  }
 
   // The Gain knob (77, 128, 127, 178): 40 pixels up raise it from 0 dB to +6 dB.
   const int kx = 102, ky = 153;
