@@ -48,31 +48,23 @@ AAX_Result AAX_CEffectParameters::Initialize(IACFUnknown* controller) {
   mController = QueryFace<AAX_IACFController>(controller, IID_IAAXControllerV1);
   mAutomation = QueryFace<AAX_IACFAutomationDelegate>(controller, IID_IAAXAutomationDelegateV1);
   mTransport = QueryFace<AAX_IACFTransport>(controller, IID_IAAXTransportV1);
+  mParameterManager.SetAutomationDelegate(mAutomation);
   return EffectInit();
 }
 
 AAX_Result AAX_CEffectParameters::Uninitialize() {
-  for (auto& p : mParameters) {
-    if (mAutomation) mAutomation->UnregisterParameter(p->Identifier());
-    p->SetAutomationDelegate(nullptr);
-  }
-  mParameters.clear();
+  mParameterManager.RemoveAll();
+  mParameterManager.SetAutomationDelegate(nullptr);
   ReleaseController();
   return AAX_SUCCESS;
 }
 
 void AAX_CEffectParameters::AddParameter(std::unique_ptr<AAX_IParameter> parameter) {
-  if (!parameter) return;
-  parameter->SetAutomationDelegate(mAutomation);
-  if (mAutomation) mAutomation->RegisterParameter(parameter->Identifier());
-  mParameters.push_back(std::move(parameter));
+  mParameterManager.AddParameter(std::move(parameter));
 }
 
 AAX_IParameter* AAX_CEffectParameters::FindParameter(AAX_CParamID id) const {
-  if (!id) return nullptr;
-  for (const auto& p : mParameters)
-    if (std::strcmp(p->Identifier(), id) == 0) return p.get();
-  return nullptr;
+  return mParameterManager.GetParameterByID(id);
 }
 
 AAX_Result AAX_CEffectParameters::NotificationReceived(AAX_CTypeID, const void*, uint32_t) {
@@ -159,23 +151,14 @@ AAX_Result AAX_CEffectParameters::GetParameter(AAX_CParamID id, AAX_IParameter**
 
 AAX_Result AAX_CEffectParameters::GetParameterIndex(AAX_CParamID id, int32_t* index) const {
   if (!index) return AAX_ERROR_NULL_ARGUMENT;
-  *index = -1;
-  if (!id) return AAX_ERROR_INVALID_PARAMETER_ID;
-  for (size_t i = 0; i < mParameters.size(); ++i)
-    if (std::strcmp(mParameters[i]->Identifier(), id) == 0) {
-      *index = static_cast<int32_t>(i);
-      return AAX_SUCCESS;
-    }
-  return AAX_ERROR_INVALID_PARAMETER_ID;
+  *index = mParameterManager.GetParameterIndex(id);
+  return *index >= 0 ? AAX_SUCCESS : AAX_ERROR_INVALID_PARAMETER_ID;
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterIDFromIndex(int32_t index, AAX_IString* id) const {
-  if (index < 0 || index >= NumParameters()) {
-    AAX_SetHostString(id, "");
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  }
-  AAX_SetHostString(id, mParameters[static_cast<size_t>(index)]->Identifier());
-  return AAX_SUCCESS;
+  const AAX_IParameter* p = mParameterManager.GetParameter(index);
+  AAX_SetHostString(id, p ? p->Identifier() : "");
+  return p ? AAX_SUCCESS : AAX_ERROR_INVALID_PARAMETER_ID;
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterValueInfo(AAX_CParamID, int32_t, int32_t* value) const {

@@ -2,9 +2,8 @@
 
 #include <atomic>
 #include <memory>
-#include <vector>
 
-#include "aax/AAX_CParameter.h"
+#include "aax/AAX_CParameterManager.h"
 #include "aax/CACFUnknown.h"
 
 // The library's effect-parameters object: the object the host makes with
@@ -92,7 +91,7 @@ class AAX_CEffectParameters : public AAX_IACFEffectParameters_V4, public CACFUnk
   void AddParameter(std::unique_ptr<AAX_IParameter> parameter);
   // The parameter of an identifier, or null (a null id included).
   AAX_IParameter* FindParameter(AAX_CParamID id) const;
-  int32_t NumParameters() const { return static_cast<int32_t>(mParameters.size()); }
+  int32_t NumParameters() const { return mParameterManager.NumParameters(); }
   // Counts one value change for the host's compare light.
   void CountChange() { mChanges.fetch_add(1, std::memory_order_relaxed); }
   // The controller's interfaces kept from Initialize (null before and after).
@@ -109,7 +108,7 @@ class AAX_CEffectParameters : public AAX_IACFEffectParameters_V4, public CACFUnk
  private:
   void ReleaseController();
 
-  std::vector<std::unique_ptr<AAX_IParameter>> mParameters;
+  AAX_CParameterManager mParameterManager;
   AAX_IACFController* mController = nullptr;
   AAX_IACFAutomationDelegate* mAutomation = nullptr;
   AAX_IACFTransport* mTransport = nullptr;
