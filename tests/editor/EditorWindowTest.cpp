@@ -252,6 +252,23 @@ TEST_F(EditorWindow, NothingIsPaintedWhileClosedAndReopeningShowsTheHeldPeak) {
             BackingPixels(qg)[static_cast<size_t>(300 * kW + 185)]);
 }
 
+TEST_F(EditorWindow, AParentDestroyedBeforeTheWindowClosesRaisesNoError) {
+  XDestroyWindow(x.display, parent);
+  x.parent = 0;
+  XSync(x.display, False);
+  // Drawing goes on meanwhile: a meter moves.
+  g->ControlAt(plug->inputMeterLIndex)->ReceiveValue(1.0);
+  Pump(100);
+  EXPECT_TRUE(g->HasWindow());
+  g->CloseWindow();
+  EXPECT_FALSE(g->HasWindow());
+  // The editor opens again in a new parent and shows itself whole.
+  parent = x.MakeParent(kW, kH);
+  ASSERT_TRUE(g->OpenWindow(parent));
+  Pump(100);
+  EXPECT_EQ(Differences(x.ReadPixels(g->WindowId(), kW, kH), BackingPixels(g)), 0);
+}
+
 TEST_F(EditorWindow, TwoWindowsAtOnceEachShowTheirOwnEditor) {
   PlugPtr second = MakePlug();
   other = dynamic_cast<IGraphicsLinux*>(second->EditorGraphics());
