@@ -239,6 +239,7 @@ AAX_Result AaxInstance::Update(const std::string& id, double normalized) {
   if (!mEffect) return AAX_ERROR_NULL_OBJECT;
   const AAX_Result result =
       mEffect->UpdateParameterNormalizedValue(id.c_str(), normalized, AAX_eUpdateSource_Parameter);
+  mEffect->GenerateCoefficients();
   AnswerRequests();
   return result;
 }
@@ -251,6 +252,7 @@ void AaxInstance::AnswerRequests() {
     if (requests.empty()) return;
     for (const auto& r : requests)
       mEffect->UpdateParameterNormalizedValue(r.id.c_str(), r.normalized, AAX_eUpdateSource_Chunk);
+    mEffect->GenerateCoefficients();
   }
 }
 

@@ -97,8 +97,8 @@ class AaxInstance {
   int InputChannels() const { return mInChannels; }
   int OutputChannels() const { return mOutChannels; }
 
-  // The host's update of a parameter, then its answers to the plug-in's
-  // set-value requests. The update's result.
+  // The host's update of a parameter and GenerateCoefficients, then its
+  // answers to the plug-in's set-value requests. The update's result.
   AAX_Result Update(const std::string& id, double normalized);
   // Answers every pending set-value request with an update (as a host does).
   void AnswerRequests();
