@@ -79,7 +79,7 @@ TEST(AaxRegistration, TheDescribedEffect) {
   EXPECT_NE(effect->ProcPtr(0), nullptr);
   EXPECT_NE(effect->ProcPtr(1), nullptr);
 
-  // The two components, properties in the order given, with the sheet's numbers.
+  // The two components, properties in the order given, with the AAX interface's property numbers.
   struct Expected {
     int64_t stem;
     uint32_t native, audioSuite;
