@@ -164,4 +164,17 @@ TEST(AaxRegistration, AFailingNameKeepsTheEffectOutButSetsMakerAndVersion) {
   factory->Release();
 }
 
+TEST(AaxRegistration, AnExceptionInsideAnswersUnexpected) {
+  AaxModule module;
+  std::string error;
+  ASSERT_TRUE(module.Load(TP_AAX_BUNDLE, error)) << error;
+  HostFactory* factory = new HostFactory();
+  factory->throwOnComponentDescriptor = true;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(module.Register(error, factory));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(static_cast<uint32_t>(module.RegisterResult()), 0x8000FFFFu);
+  factory->Release();
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "HostObjects.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace aax_host {
 
@@ -357,6 +358,7 @@ ACFRESULT HostFactory::CreateComponent(const acfUID& compID, IACFUnknown*, const
     descriptor->addNameResult = addNameResult;
     object = descriptor;
   } else if (compID == AAXCompID_AAXComponentDescriptor) {
+    if (throwOnComponentDescriptor) throw std::runtime_error("host failure");
     object = new HostComponentDescriptor();
   } else if (compID == AAXCompID_AAXPropertyMap) {
     object = new HostPropertyMap();

@@ -233,8 +233,10 @@ class HostFactory final : public IACFComponentFactory {
   ACFRESULT FindDefinition(const acfUID&, IACFUnknown*, const acfIID&, void** out) override;
   ACFRESULT EnumDefinitions(const acfIID&, void** out) override;
 
-  // Tests: no effect descriptors are given; every AddName answers this.
+  // Tests: no effect descriptors are given; every AddName answers this; a
+  // component descriptor request throws (a host that breaks the rules).
   bool refuseEffectDescriptors = false;
+  bool throwOnComponentDescriptor = false;
   AAX_Result addNameResult = AAX_SUCCESS;
 
   // The collection made for the registration (null before), and how many objects were asked for.
