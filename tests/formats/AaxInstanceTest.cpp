@@ -355,4 +355,45 @@ TEST(AaxInstance, TheRenderAllocatesNothing) {
   EXPECT_GT(scope.Count(), 0);
 }
 
+// Calls slot `slot` of an interface pointer the way a host compiled against
+// other headers does: through the raw vtable, by the published slot number.
+template <class R, class... A>
+R CallSlot(void* object, int slot, A... args) {
+  void** vtable = *static_cast<void***>(object);
+  return reinterpret_cast<R (*)(void*, A...)>(vtable[slot])(object, args...);
+}
+
+TEST(AaxInstance, SlotsByNumberAsAHostCallsThem) {
+  AaxInstance instance;
+  ASSERT_TRUE(MakeInstance(instance));
+  void* effect = instance.Effect();
+  int32_t count = 0;
+  EXPECT_EQ((CallSlot<AAX_Result, int32_t*>(effect, 6, &count)), AAX_SUCCESS);  // GetNumberOfParameters
+  EXPECT_EQ(count, 10);
+  EXPECT_EQ((CallSlot<AAX_Result, const char*, double, int32_t>(effect, 29, "3", 0.5, 1)), AAX_SUCCESS);
+  double normalized = 0.0;
+  EXPECT_EQ((CallSlot<AAX_Result, const char*, double*>(effect, 23, "3", &normalized)), AAX_SUCCESS);
+  EXPECT_DOUBLE_EQ(normalized, 0.5);
+  uint32_t size = 0;
+  EXPECT_EQ((CallSlot<AAX_Result, AAX_CTypeID, uint32_t*>(effect, 35, kChunkID, &size)), AAX_SUCCESS);
+  EXPECT_EQ(size, 76u);
+  AAX_CTypeID id = 0;
+  EXPECT_EQ((CallSlot<AAX_Result, int32_t, AAX_CTypeID*>(effect, 34, 1, &id)), -20006);
+  int32_t chunks = 0;
+  EXPECT_EQ((CallSlot<AAX_Result, int32_t*>(effect, 33, &chunks)), AAX_SUCCESS);
+  EXPECT_EQ(chunks, 1);
+  // QueryInterface (slot 0) for each effect-parameters version answers the same object.
+  for (const acfIID* iid : {&IID_IAAXEffectParametersV1, &IID_IAAXEffectParametersV2,
+                            &IID_IAAXEffectParametersV3, &IID_IAAXEffectParametersV4}) {
+    void* face = nullptr;
+    EXPECT_EQ((CallSlot<ACFRESULT, const acfIID*, void**>(effect, 0, iid, &face)), ACF_OK);
+    EXPECT_EQ(face, effect);
+    CallSlot<acfUInt32>(effect, 2);  // Release
+  }
+  void* none = reinterpret_cast<void*>(0x1);
+  EXPECT_EQ((CallSlot<ACFRESULT, const acfIID*, void**>(effect, 0, &IID_IAAXEffectGUIV1, &none)),
+            ACF_E_NOINTERFACE);
+  EXPECT_EQ(none, nullptr);
+}
+
 }  // namespace
