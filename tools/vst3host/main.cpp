@@ -1,8 +1,17 @@
 // tp_vst3host: an offline VST3 host. Runs an audio file through a VST3
 // plug-in block by block and writes the result; also writes the demo signal
 // and compares band levels of two files (see HostOptions::UsageText).
+#if defined(_WIN32)
+#include <io.h>
+#define TP_ISATTY(fd) _isatty(fd)
+#define TP_STDERR_FD 2
+#else
 #include <unistd.h>
+#define TP_ISATTY(fd) isatty(fd)
+#define TP_STDERR_FD STDERR_FILENO
+#endif
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -70,6 +79,31 @@ int BandTable(const HostOptions& options) {
   return 0;
 }
 
+// The largest absolute difference between two files' samples; fails when the
+// files differ in shape or the difference is above the tolerance.
+int Compare(const HostOptions& options) {
+  std::string error;
+  AudioFile a, b;
+  if (!a.Read(options.inPath, error) || !b.Read(options.outPath, error)) return Fail(error);
+  if (a.Channels() != b.Channels() || a.Frames() != b.Frames() || a.SampleRate() != b.SampleRate())
+    return Fail("the two files differ in channels, length or sample rate");
+  double largest = 0.0;
+  long long at = 0;
+  for (int c = 0; c < a.Channels(); ++c) {
+    for (long long f = 0; f < a.Frames(); ++f) {
+      const double d = std::fabs(a.Channel(c)[static_cast<size_t>(f)] - b.Channel(c)[static_cast<size_t>(f)]);
+      if (!(d <= largest)) {  // a NaN difference counts as the largest
+        largest = d;
+        at = f;
+      }
+    }
+  }
+  std::printf("%s vs %s: %lld frames x %d channels, largest difference %.3g (frame %lld)\n",
+              options.inPath.c_str(), options.outPath.c_str(), a.Frames(), a.Channels(), largest, at);
+  if (!(largest <= options.tolerance)) return Fail("the difference is above the tolerance");
+  return 0;
+}
+
 int Render(const HostOptions& options) {
   std::string error;
   AudioFile input, output;
@@ -84,7 +118,7 @@ int Render(const HostOptions& options) {
   if (!module.Load(bundle, error)) return Fail(error);
 
   const bool longFile = input.Seconds() > kProgressAfterSeconds;
-  const bool terminal = isatty(STDERR_FILENO) == 1;
+  const bool terminal = TP_ISATTY(TP_STDERR_FD) != 0;
   int lastShown = -1;
   OfflineHost host;
   if (longFile)
@@ -133,6 +167,8 @@ int main(int argc, char** argv) {
         return MakeDemoSignal(options);
       case HostOptions::Mode::kBandTable:
         return BandTable(options);
+      case HostOptions::Mode::kCompare:
+        return Compare(options);
       case HostOptions::Mode::kRender:
         return Render(options);
     }
