@@ -164,6 +164,7 @@ void IGraphicsWin::PromptForValue(IControl* control) {
   const int chosen = TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
                                     corner.x, corner.y, 0, static_cast<HWND>(mWindow), nullptr);
   mInMenu = false;
+  mMenuTookPress = mHeldButton != 0;
   DestroyMenu(menu);
   if (chosen > 0) {
     int value = 0;
@@ -191,6 +192,12 @@ intptr_t IGraphicsWin::HandleMessage(unsigned message, uintptr_t wParam, intptr_
       OnMouseDown(x, y, keys);
     // Typed digits reach the field only with the keyboard focus.
     if (!entryWasOpen && ValueEntryField().IsOpen()) SetFocus(window);
+    // A pop-up menu took the release into its own loop: the press ends here.
+    if (mMenuTookPress) {
+      mMenuTookPress = false;
+      EndHeldPress();
+      if (GetCapture() == window) ReleaseCapture();
+    }
   };
   auto releaseButton = [&](int button) {
     if (button != mHeldButton) return;
@@ -230,7 +237,6 @@ intptr_t IGraphicsWin::HandleMessage(unsigned message, uintptr_t wParam, intptr_
       const bool doubleClick =
           message == WM_LBUTTONDBLCLK || message == WM_MBUTTONDBLCLK || message == WM_RBUTTONDBLCLK;
       press(button, doubleClick);
-      Show(Tick());
       return 0;
     }
     case WM_MOUSEMOVE:
@@ -251,7 +257,7 @@ intptr_t IGraphicsWin::HandleMessage(unsigned message, uintptr_t wParam, intptr_
       return 0;
     case WM_CAPTURECHANGED:
       // Another window took the mouse (a host menu, a dialog): the press ends here.
-      if (reinterpret_cast<HWND>(lParam) != window) EndHeldPress();
+      if (reinterpret_cast<HWND>(lParam) != window && !mInMenu) EndHeldPress();
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS | DLGC_WANTCHARS;

@@ -75,5 +75,7 @@ class IGraphicsWin : public IGraphics {
   // The button held since its press (0: none; 1 left, 2 middle, 3 right) and the last pointer place.
   int mHeldButton = 0;
   int mLastX = 0, mLastY = 0;
+  // A pop-up menu is open; a menu opened by a press ended that press.
   bool mInMenu = false;
+  bool mMenuTookPress = false;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -120,13 +121,31 @@ void ClickAt(HWND view, int x, int y) {
   SendInput(2, input, sizeof(INPUT));
 }
 
+// Types text (digits, '.', '-') and then Enter through the system's input queue.
+void TypeAndEnter(const char* text) {
+  std::vector<INPUT> input;
+  auto key = [&input](WORD vk) {
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = vk;
+    INPUT up = down;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    input.push_back(down);
+    input.push_back(up);
+  };
+  for (const char* c = text; *c; ++c)
+    key(*c == '.' ? VK_DECIMAL : *c == '-' ? VK_SUBTRACT : static_cast<WORD>(*c));
+  key(VK_RETURN);
+  SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+}
+
 int CountDifferent(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
   int n = 0;
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
   return n;
 }
 
-TEST(Vst3EditorWindows, AttachesToTheHostsWindowShowsTheEditorAndTakesAClick) {
+TEST(Vst3EditorWindows, AttachesShowsTheEditorAndTakesAClickAndATypedValue) {
   // wine draws windows on an X server; without one (and unless one is required) there is nothing to test.
   if (!std::getenv("DISPLAY") && !std::getenv("TP_REQUIRE_DISPLAY")) GTEST_SKIP() << "no X server for wine";
   Instance plug;
@@ -188,6 +207,23 @@ TEST(Vst3EditorWindows, AttachesToTheHostsWindowShowsTheEditorAndTakesAClick) {
     }
   EXPECT_GT(changed, 10);
   EXPECT_EQ(outside, 0);
+
+  // A click on the Frequency read-out opens the value entry; typed digits and
+  // Enter set the parameter, as an edit of its own that the host is told of.
+  handler->clear();
+  ClickAt(editor, 65, 93);
+  Pump(200);
+  TypeAndEnter("1000");
+  Pump(300);
+  const double expectedFrequency = std::cbrt((1000.0 - 20.0) / 19980.0);  // the curve of power 3
+  EXPECT_NEAR(plug.controller->getParamNormalized(0), expectedFrequency, 1e-12);
+  bool performed = false;
+  for (const auto& call : handler->calls())
+    if (call.kind == RecordingComponentHandler::Kind::kPerformEdit && call.id == 0u) {
+      EXPECT_NEAR(call.value, expectedFrequency, 1e-12);
+      performed = true;
+    }
+  EXPECT_TRUE(performed);
 
   EXPECT_EQ(view->removed(), kResultOk);
   EXPECT_EQ(GetWindow(host, GW_CHILD), nullptr);
