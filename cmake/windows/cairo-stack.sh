@@ -3,7 +3,7 @@
 # libpng, FreeType, pixman and cairo, static, from Debian's own source packages,
 # over the zlib of Debian's libz-mingw-w64-dev.
 #
-#   cairo-stack.sh ARCH WORKDIR      ARCH: x86_64 | i686
+#   cairo-stack.sh ARCH WORKDIR      ARCH: x86_64 | i686, or "sources" to fetch the sources only
 #
 # The sources are fetched once into WORKDIR/src through a private apt
 # configuration whose source list is derived from the machine's own apt sources
@@ -25,7 +25,6 @@ SYSROOT=/usr/$HOST
 # Debian 12 source packages: name, and the folder name of its orig tarball.
 PACKAGES=(libpng1.6 freetype pixman cairo)
 
-[ -f "$STAMP" ] && exit 0
 LOG=$WORK/build-$ARCH.log
 
 log() { echo "   [$ARCH] $*"; }
@@ -182,6 +181,12 @@ build_cairo() {
   )
 }
 
+# Builds for both architectures may run at once: the sources are fetched first, by one call.
+if [ "$ARCH" = sources ]; then
+  fetch_sources
+  exit 0
+fi
+[ -f "$STAMP" ] && exit 0
 fetch_sources
 mkdir -p "$WORK/build-$ARCH"
 setup_prefix
