@@ -7,6 +7,7 @@
 #include <cairo-xlib.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "IControl.h"
 
@@ -18,47 +19,68 @@ constexpr long kXEmbedRequestFocus = 3;
 constexpr long kXEmbedFocusOut = 5;
 constexpr unsigned long kXEmbedMapped = 1;
 
-// Catches the X errors of a few calls that may fail through no fault of ours
-// (a parent window that does not exist or is gone, a focus window that went
-// away). Xlib's error handler is process-wide: the trap is installed only
-// around those calls, ends with an XSync so every error of the calls arrives
-// inside it, and then puts the previous handler back. Errors of another
-// display go on to the previous handler.
-class ErrorTrap {
+// X errors on the editor windows' own connections. Xlib's error handler is
+// process-wide, and its default ends the process, which must never happen
+// inside a host: a request may fail through no fault of ours (the host
+// destroyed the parent window, and our window with it, before removing the
+// editor; a window we gave the focus back to is gone). While a window is
+// open, a handler of ours stands in front of the one it found: errors of our
+// connections are counted and dropped, every other error goes on to the
+// handler it found. It steps back when the last window closes, if no one has
+// put a handler in front of it meanwhile.
+class ErrorGuard {
  public:
-  explicit ErrorTrap(Display* display) : mDisplay(display), mOuter(sActive) {
-    XSync(display, False);
-    sActive = this;
-    mPrevious = XSetErrorHandler(&ErrorTrap::Handler);
+  static void Add(Display* display) {
+    if (sDisplays.empty()) sPrevious = XSetErrorHandler(&ErrorGuard::Handler);
+    sDisplays.push_back({display, 0});
   }
-  ~ErrorTrap() {
-    if (!mDone) Finish();
+  static void Remove(Display* display) {
+    for (size_t i = 0; i < sDisplays.size(); ++i)
+      if (sDisplays[i].display == display) sDisplays.erase(sDisplays.begin() + static_cast<long>(i));
+    if (!sDisplays.empty()) return;
+    const XErrorHandler current = XSetErrorHandler(sPrevious);
+    if (current != &ErrorGuard::Handler) XSetErrorHandler(current);  // someone is in front of us: stay
   }
-  // True when no error came.
-  bool Finish() {
-    XSync(mDisplay, False);
-    XSetErrorHandler(mPrevious);
-    sActive = mOuter;
-    mDone = true;
-    return !mFailed;
+  // Errors of display so far.
+  static unsigned long Errors(Display* display) {
+    for (const Entry& e : sDisplays)
+      if (e.display == display) return e.errors;
+    return 0;
   }
 
  private:
+  struct Entry {
+    Display* display;
+    unsigned long errors;
+  };
   static int Handler(Display* display, XErrorEvent* error) {
-    ErrorTrap* trap = sActive;
-    if (trap && display == trap->mDisplay) {
-      trap->mFailed = true;
-      return 0;
-    }
-    return trap && trap->mPrevious ? trap->mPrevious(display, error) : 0;
+    for (Entry& e : sDisplays)
+      if (e.display == display) {
+        ++e.errors;
+        return 0;
+      }
+    return sPrevious ? sPrevious(display, error) : 0;
+  }
+  static inline std::vector<Entry> sDisplays;
+  static inline XErrorHandler sPrevious = nullptr;
+};
+
+// True when the requests made between construction and Finish() raised no
+// error (Finish waits for the server's answer).
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(Display* display) : mDisplay(display) {
+    XSync(display, False);
+    mBefore = ErrorGuard::Errors(display);
+  }
+  bool Finish() {
+    XSync(mDisplay, False);
+    return ErrorGuard::Errors(mDisplay) == mBefore;
   }
 
-  static inline ErrorTrap* sActive = nullptr;
+ private:
   Display* mDisplay;
-  ErrorTrap* mOuter;
-  XErrorHandler mPrevious = nullptr;
-  bool mFailed = false;
-  bool mDone = false;
+  unsigned long mBefore;
 };
 
 Display* Dpy(void* display) { return static_cast<Display*>(display); }
@@ -71,6 +93,8 @@ struct IGraphicsLinux::X11 {
   Atom xembedInfo = None;
   // Area exposed since the last time events were handled.
   IRECT exposed;
+  // The window was destroyed with its parent: nothing more is drawn into it.
+  bool destroyed = false;
 };
 
 IGraphicsLinux::IGraphicsLinux(IPlugBase* plug, int width, int height, int fps)
@@ -82,6 +106,7 @@ bool IGraphicsLinux::OpenWindow(unsigned long parentWindow, const char* displayN
   if (mDisplay || parentWindow == 0 || Width() <= 0 || Height() <= 0) return false;
   Display* display = XOpenDisplay(displayName);
   if (!display) return false;
+  ErrorGuard::Add(display);
   const int screen = DefaultScreen(display);
 
   XSetWindowAttributes attributes{};
@@ -100,6 +125,7 @@ bool IGraphicsLinux::OpenWindow(unsigned long parentWindow, const char* displayN
     if (!trap.Finish()) window = 0;  // the parent does not exist
   }
   if (!window) {
+    ErrorGuard::Remove(display);
     XCloseDisplay(display);
     return false;
   }
@@ -144,9 +170,11 @@ void IGraphicsLinux::CloseWindow() {
       cairo_device_finish(device);
       cairo_device_destroy(device);
     }
-    XDestroyWindow(display, static_cast<Window>(mWindow));
+    if (!mX->destroyed) XDestroyWindow(display, static_cast<Window>(mWindow));
+    trap.Finish();
   }
   XCloseDisplay(display);
+  ErrorGuard::Remove(display);
   delete mX;
   mX = nullptr;
   mDisplay = nullptr;
@@ -188,7 +216,7 @@ void IGraphicsLinux::TimerTick() {
 }
 
 void IGraphicsLinux::Show(const IRECT& area) {
-  if (!mDisplay || area.Empty()) return;
+  if (!mDisplay || area.Empty() || mX->destroyed) return;
   cairo_surface_flush(BackingSurface());
   cairo_t* cr = cairo_create(mX->surface);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -235,6 +263,10 @@ void IGraphicsLinux::HandleEvent(void* e) {
       break;
     case ClientMessage:
       HandleClientMessage(event);
+      break;
+    case DestroyNotify:
+      mX->destroyed = true;  // the host destroyed the parent before closing the editor
+      mFocusTaken = false;
       break;
     default:
       break;
@@ -333,7 +365,7 @@ void IGraphicsLinux::HandleClientMessage(void* e) {
 }
 
 void IGraphicsLinux::TakeFocus() {
-  if (!mDisplay || mFocusTaken) return;
+  if (!mDisplay || mFocusTaken || mX->destroyed) return;
   Display* display = Dpy(mDisplay);
   Window previous = 0;
   int revert = 0;
@@ -367,6 +399,7 @@ void IGraphicsLinux::ReturnFocus() {
   if (current == static_cast<Window>(mWindow)) {
     ErrorTrap trap(display);  // the window that had it may be gone
     XSetInputFocus(display, static_cast<Window>(mFocusReturn), RevertToParent, CurrentTime);
+    trap.Finish();
   }
   mFocusReturn = 0;
 }

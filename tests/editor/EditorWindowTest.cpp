@@ -218,6 +218,22 @@ TEST_F(EditorWindow, ValueEntryTakesTypedDigitsEnterEscapeBackspaceAndLeaving) {
   EXPECT_NEAR(Plain(plug, ParamFrequency), 800.0, 1e-9);
   EXPECT_FALSE(g->ValueEntryField().IsOpen());
 
+  // So does an XEmbed embedder's focus-out message.
+  Pause();
+  x.Click(65, 93);
+  Pump(100);
+  x.Type("700");
+  XEvent focusOut{};
+  focusOut.xclient.type = ClientMessage;
+  focusOut.xclient.window = g->WindowId();
+  focusOut.xclient.message_type = XInternAtom(x.display, "_XEMBED", False);
+  focusOut.xclient.format = 32;
+  focusOut.xclient.data.l[1] = 5;  // XEMBED_FOCUS_OUT
+  XSendEvent(x.display, g->WindowId(), False, NoEventMask, &focusOut);
+  XSync(x.display, False);
+  Pump(100);
+  EXPECT_NEAR(Plain(plug, ParamFrequency), 700.0, 1e-9);
+
   // So does closing the window.
   Pause();
   x.Click(65, 93);
@@ -250,6 +266,23 @@ TEST_F(EditorWindow, NothingIsPaintedWhileClosedAndReopeningShowsTheHeldPeak) {
   qg->Tick();
   EXPECT_NE(shown[static_cast<size_t>(300 * kW + 185)],
             BackingPixels(qg)[static_cast<size_t>(300 * kW + 185)]);
+}
+
+TEST_F(EditorWindow, AParentDestroyedBeforeTheWindowClosesRaisesNoError) {
+  XDestroyWindow(x.display, parent);
+  x.parent = 0;
+  XSync(x.display, False);
+  // Drawing goes on meanwhile: a meter moves.
+  g->ControlAt(plug->inputMeterLIndex)->ReceiveValue(1.0);
+  Pump(100);
+  EXPECT_TRUE(g->HasWindow());
+  g->CloseWindow();
+  EXPECT_FALSE(g->HasWindow());
+  // The editor opens again in a new parent and shows itself whole.
+  parent = x.MakeParent(kW, kH);
+  ASSERT_TRUE(g->OpenWindow(parent));
+  Pump(100);
+  EXPECT_EQ(Differences(x.ReadPixels(g->WindowId(), kW, kH), BackingPixels(g)), 0);
 }
 
 TEST_F(EditorWindow, TwoWindowsAtOnceEachShowTheirOwnEditor) {

@@ -267,6 +267,22 @@ TEST_F(Vst3Editor, InputInTheWindowReachesTheHostAsEdits) {
   Close(p);
 }
 
+TEST_F(Vst3Editor, KeysTheHostForwardsReachTheOpenValueEntryOnly) {
+  Plugin p("vst3_editor_tests");
+  Open(p);
+  EXPECT_EQ(p.view->onKeyDown(u'5', 0, 0), kResultFalse);  // no entry open: not consumed
+  x.Click(65, 93);
+  loop->Pump(100);
+  p.handler->clear();
+  for (char16_t k : {u'5', u'0', u'0', u'9', char16_t{8}}) EXPECT_EQ(p.view->onKeyDown(k, 0, 0), kResultTrue);
+  EXPECT_EQ(p.view->onKeyDown(char16_t{13}, 0, 0), kResultTrue);  // Enter
+  EXPECT_EQ(p.view->onKeyUp(char16_t{13}, 0, 0), kResultFalse);
+  loop->Pump(100);
+  EXPECT_NEAR(p.instance.Normalized(kFrequency), std::cbrt(480.0 / 19980.0), 1e-12);  // 500 Hz
+  EXPECT_EQ(p.view->onKeyDown(u'5', 0, 0), kResultFalse);
+  Close(p);
+}
+
 TEST_F(Vst3Editor, HostAutomationMovesTheControlsInTheOpenWindow) {
   Plugin p("vst3_editor_tests");
   Open(p);
