@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -17,7 +20,20 @@ double* AllocateDetectorBuffer(int64_t samples) {
   // aligned_alloc wants a size that is a multiple of the alignment.
   const size_t bytes = (static_cast<size_t>(samples) * sizeof(double) + kDetectorAlignment - 1) /
                        kDetectorAlignment * kDetectorAlignment;
+#if defined(_WIN32)
+  // The Windows C runtime has no aligned_alloc.
+  return static_cast<double*>(_aligned_malloc(bytes, kDetectorAlignment));
+#else
   return static_cast<double*>(std::aligned_alloc(kDetectorAlignment, bytes));
+#endif
+}
+
+void FreeDetectorBuffer(double* buffer) {
+#if defined(_WIN32)
+  _aligned_free(buffer);
+#else
+  std::free(buffer);
+#endif
 }
 
 int32_t ClampToInt32(int64_t value) {
@@ -50,9 +66,9 @@ DynFilter::DynFilter()
 
 DynFilter::~DynFilter() {
   mainFilter.reset();
-  std::free(detectorBuffers[0]);
+  FreeDetectorBuffer(detectorBuffers[0]);
   detectorFilter.reset();
-  std::free(detectorBuffers[1]);
+  FreeDetectorBuffer(detectorBuffers[1]);
 }
 
 void DynFilter::ResizeDetectorBuffers(int64_t samples) {
@@ -65,12 +81,12 @@ void DynFilter::ResizeDetectorBuffers(int64_t samples) {
   double* first = AllocateDetectorBuffer(samples);
   double* second = AllocateDetectorBuffer(samples);
   if (!first || !second) {
-    std::free(first);
-    std::free(second);
+    FreeDetectorBuffer(first);
+    FreeDetectorBuffer(second);
     return;
   }
-  std::free(detectorBuffers[0]);
-  std::free(detectorBuffers[1]);
+  FreeDetectorBuffer(detectorBuffers[0]);
+  FreeDetectorBuffer(detectorBuffers[1]);
   detectorBuffers[0] = first;
   detectorBuffers[1] = second;
   detectorCapacity = static_cast<int>(samples);

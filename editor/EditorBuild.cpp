@@ -8,6 +8,8 @@
 #include "IGraphics.h"
 #if defined(__linux__)
 #include "IGraphicsLinux.h"
+#elif defined(_WIN32)
+#include "IGraphicsWin.h"
 #endif
 #include "IKnobRotaterControl.h"
 #include "IPlugBase.h"
@@ -67,6 +69,11 @@ IGraphics* CreateEditor(IPlugBase* plug, int width, int height, int frameRate) {
   // The bitmaps are this module's compiled-in resources, which the graphics find by id.
 #if defined(__linux__)
   IGraphics* graphics = new IGraphicsLinux(plug, width, height, frameRate);  // the platform's editor graphics
+#elif defined(_WIN32)
+  auto* windows = new IGraphicsWin(plug, width, height, frameRate);  // the platform's editor graphics
+  // The window belongs to the plug-in's own module, whose instance handle was recorded at load.
+  windows->SetModuleInstance(const_cast<void*>(ThisModuleResources()));
+  IGraphics* graphics = windows;
 #else
   IGraphics* graphics = new IGraphics(plug, width, height, frameRate);
 #endif

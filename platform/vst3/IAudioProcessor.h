@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "FUnknown.h"
 #include "IEventList.h"
@@ -76,6 +77,11 @@ static_assert(sizeof(AudioBusBuffers) == 24 && alignof(AudioBusBuffers) == 8);
 static_assert(offsetof(AudioBusBuffers, silenceFlags) == 8 &&
               offsetof(AudioBusBuffers, channelBuffers32) == 16 &&
               offsetof(AudioBusBuffers, channelBuffers64) == 16);
+#if UINTPTR_MAX == 0xFFFFFFFFu
+// 32-bit: the pointers follow the five integers directly.
+static_assert(sizeof(ProcessData) == 48 && offsetof(ProcessData, inputs) == 20 &&
+              offsetof(ProcessData, processContext) == 44);
+#else
 static_assert(sizeof(ProcessData) == 80 && alignof(ProcessData) == 8);
 static_assert(offsetof(ProcessData, numSamples) == 8 && offsetof(ProcessData, numOutputs) == 16 &&
               offsetof(ProcessData, inputs) == 24 && offsetof(ProcessData, outputs) == 32 &&
@@ -83,5 +89,6 @@ static_assert(offsetof(ProcessData, numSamples) == 8 && offsetof(ProcessData, nu
               offsetof(ProcessData, outputParameterChanges) == 48 &&
               offsetof(ProcessData, inputEvents) == 56 && offsetof(ProcessData, outputEvents) == 64 &&
               offsetof(ProcessData, processContext) == 72);
+#endif
 
 }  // namespace Steinberg::Vst

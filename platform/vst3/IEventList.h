@@ -7,8 +7,14 @@
 
 namespace Steinberg::Vst {
 
-// One event of an event list. 48 bytes. Only the common header is typed here;
-// the per-type payload (notes, data, expressions, ...) is kept as raw bytes.
+#if defined(_WIN32) && !defined(_WIN64)
+// 32-bit Windows packs events to 4 bytes.
+#pragma pack(push, 4)
+#endif
+
+// One event of an event list. 48 bytes (40 on 32-bit Windows, payload at 20).
+// Only the common header is typed here; the per-type payload (notes, data,
+// expressions, ...) is kept as raw bytes.
 struct Event {
   enum EventFlags : uint16 { kIsLive = 1 << 0 };
 
@@ -17,8 +23,16 @@ struct Event {
   TQuarterNotes ppqPosition;
   uint16 flags;
   uint16 type;
+#if defined(_WIN32) && !defined(_WIN64)
+  uint8 payload[20];
+#else
   alignas(8) uint8 payload[24];
+#endif
 };
+
+#if defined(_WIN32) && !defined(_WIN64)
+#pragma pack(pop)
+#endif
 
 // A list of events within a block. Slots 3-5. Audio thread.
 class IEventList : public FUnknown {
@@ -33,8 +47,12 @@ class IEventList : public FUnknown {
   static constexpr FUID iid{0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44};
 };
 
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(Event) == 40 && offsetof(Event, payload) == 20);
+#else
 static_assert(sizeof(Event) == 48 && alignof(Event) == 8);
 static_assert(offsetof(Event, ppqPosition) == 8 && offsetof(Event, flags) == 16 &&
               offsetof(Event, type) == 18 && offsetof(Event, payload) == 24);
+#endif
 
 }  // namespace Steinberg::Vst

@@ -14,6 +14,18 @@ namespace {
 
 using namespace tp_test::vst3host;
 
+#if defined(_WIN32)
+TEST(Vst3Module, LoadsAndAnswersItsEntryPoints) {
+  Module& m = Module::Get();
+  ASSERT_NE(m.handle, nullptr) << m.error;
+  ASSERT_NE(m.getFactory, nullptr);
+  ASSERT_NE(m.initDll, nullptr);
+  ASSERT_NE(m.exitDll, nullptr);
+  EXPECT_TRUE(m.initDll());
+  EXPECT_TRUE(m.exitDll());
+}
+// The export table is checked from outside (CheckWindowsModule.cmake).
+#else
 TEST(Vst3Module, LoadsAndAnswersItsEntryPoints) {
   Module& m = Module::Get();
   ASSERT_NE(m.handle, nullptr) << m.error;
@@ -46,6 +58,7 @@ TEST(Vst3Module, ExportsOnlyTheEntryPoints) {
                                           "ExitDll"};
   EXPECT_EQ(names, expected);
 }
+#endif
 
 TEST(Vst3Module, RepeatedFactoryCallsShareOneFactory) {
   IPluginFactory* first = Module::Get().getFactory();
@@ -148,10 +161,12 @@ TEST(Vst3Module, CreatesTheClassWithOneReference) {
 
 TEST(Vst3Module, RefusesOtherClassIdsAndInterfaces) {
   FactoryRef factory;
-  // The Windows (COM) layout of the same ID is another class on Linux.
-  const FUID comLayout(0xF2AEE70D, 0x00DE4F4E, 0x54726C78, 0x506C6D6F, FUID::Layout::kCom);
+  // The same ID in the other platform's layout is another class.
+  const FUID otherLayout(
+      0xF2AEE70D, 0x00DE4F4E, 0x54726C78, 0x506C6D6F,
+      FUID::kPlatformLayout == FUID::Layout::kCom ? FUID::Layout::kPlain : FUID::Layout::kCom);
   const FUID other(0x12345678, 0, 0, 0);
-  for (const FUID& cid : {comLayout, other}) {
+  for (const FUID& cid : {otherLayout, other}) {
     void* obj = reinterpret_cast<void*>(1);
     EXPECT_EQ(factory->createInstance(cid, IComponent::iid, &obj), kNoInterface);
     EXPECT_EQ(obj, nullptr);

@@ -1,6 +1,10 @@
 #pragma once
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -17,8 +21,8 @@
 #include "vst3/hosting/ParameterChanges.h"
 
 // A minimal host for the module tests: loads the built bundle once per test
-// process (dlopen, ModuleEntry) and speaks to it only through the VST3
-// interfaces. Test thread only.
+// process (Linux: dlopen, ModuleEntry; Windows: LoadLibrary, InitDll) and
+// speaks to it only through the VST3 interfaces. Test thread only.
 namespace tp_test::vst3host {
 
 using namespace Steinberg;
@@ -26,14 +30,20 @@ using namespace Steinberg::Vst;
 
 inline constexpr ParamID kPresetId = 0x70727374;  // 'prst'
 inline constexpr ParamID kBypassId = 0x62706173;  // 'bpas'
+#if defined(_WIN32)
+// The class ID in the COM-compatible (Windows) layout, written out byte by byte.
+inline constexpr unsigned char kClassIdBytes[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
+                                                    0x54, 0x72, 0x6C, 0x78, 0x50, 0x6C, 0x6D, 0x6F};
+#else
 // The class ID in the plain (Linux) layout, written out byte by byte.
 inline constexpr unsigned char kClassIdBytes[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
                                                     0x54, 0x72, 0x6C, 0x78, 0x50, 0x6C, 0x6D, 0x6F};
+#endif
 
 // The loaded module: its dlopen handle and entry points.
 struct Module {
   void* handle = nullptr;
-  IPluginFactory* (*getFactory)() = nullptr;
+  IPluginFactory*(PLUGIN_API* getFactory)() = nullptr;
   bool (*moduleEntry)(void*) = nullptr;
   bool (*moduleExit)() = nullptr;
   bool (*initDll)() = nullptr;
@@ -50,6 +60,25 @@ struct Module {
   }
 
  private:
+#if defined(_WIN32)
+  template <typename F>
+  static F Entry(void* handle, const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name)));
+  }
+  static Module Load() {
+    Module m;
+    m.handle = LoadLibraryA(BinaryPath().c_str());
+    if (!m.handle) {
+      m.error = "LoadLibrary failed with error " + std::to_string(GetLastError());
+      return m;
+    }
+    m.getFactory = Entry<IPluginFactory*(PLUGIN_API*)()>(m.handle, "GetPluginFactory");
+    m.initDll = Entry<bool (*)()>(m.handle, "InitDll");
+    m.exitDll = Entry<bool (*)()>(m.handle, "ExitDll");
+    if (m.initDll) m.initDll();
+    return m;
+  }
+#else
   static Module Load() {
     Module m;
     m.handle = dlopen(BinaryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -66,6 +95,7 @@ struct Module {
     if (m.moduleEntry) m.moduleEntry(m.handle);
     return m;
   }
+#endif
 };
 
 // One reference to the module's factory, released at scope end.

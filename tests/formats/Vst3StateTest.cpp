@@ -19,8 +19,9 @@ std::vector<uint8> StateBytes(int32 count, const std::vector<double>& values, in
                               bool withFlag = true) {
   std::vector<uint8> out;
   auto put = [&out](const void* p, size_t n) {
-    const auto* b = static_cast<const uint8*>(p);
-    out.insert(out.end(), b, b + n);  // this test runs on a little-endian machine
+    const size_t at = out.size();
+    out.resize(at + n);
+    std::memcpy(out.data() + at, p, n);  // this test runs on a little-endian machine
   };
   put(&count, 4);
   for (double v : values) put(&v, 8);

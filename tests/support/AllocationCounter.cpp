@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers own the malloc family; on Windows it lives in the C runtime DLL
+// and cannot be replaced: operator new is counted there, malloc is not.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(_WIN32)
 #define TP_COUNT_MALLOC 0
 #else
 #define TP_COUNT_MALLOC 1

@@ -32,6 +32,19 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
+#if defined(_WIN32)
+TEST(AbiResultCodes, HaveTheWindowsValues) {
+  EXPECT_EQ(kResultOk, 0);
+  EXPECT_EQ(kResultTrue, 0);
+  EXPECT_EQ(kResultFalse, 1);
+  EXPECT_EQ(static_cast<uint32>(kInvalidArgument), 0x80070057u);
+  EXPECT_EQ(static_cast<uint32>(kNotImplemented), 0x80004001u);
+  EXPECT_EQ(static_cast<uint32>(kInternalError), 0x80004005u);
+  EXPECT_EQ(static_cast<uint32>(kNotInitialized), 0x8000FFFFu);
+  EXPECT_EQ(static_cast<uint32>(kOutOfMemory), 0x8007000Eu);
+  EXPECT_EQ(static_cast<uint32>(kNoInterface), 0x80004002u);
+}
+#else
 TEST(AbiResultCodes, HaveTheLinuxValues) {
   EXPECT_EQ(kResultOk, 0);
   EXPECT_EQ(kResultTrue, 0);
@@ -43,13 +56,21 @@ TEST(AbiResultCodes, HaveTheLinuxValues) {
   EXPECT_EQ(kOutOfMemory, 6);
   EXPECT_EQ(static_cast<uint32>(kNoInterface), 0xFFFFFFFFu);
 }
+#endif
 
 // On Linux the 16 bytes of an ID are its 32-digit text read as hex, in order.
+// On Windows (the COM layout) the first word and the two halves of the second
+// are stored little-endian: the text shows bytes 3 2 1 0 5 4 7 6 8 ... 15.
 std::string HexOf(const char* bytes) {
   static const char* kHex = "0123456789ABCDEF";
+#if defined(_WIN32)
+  static const int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+#else
+  static const int kOrder[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+#endif
   std::string text;
   for (int i = 0; i < 16; ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[kOrder[i]]);
     text += kHex[b >> 4];
     text += kHex[b & 15];
   }

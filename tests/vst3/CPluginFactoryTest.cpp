@@ -154,8 +154,11 @@ TEST_F(CPluginFactoryTest, RefusesUnknownClassesAndInterfaces) {
   char nearly[16];
   kClassId.toTUID(nearly);
   nearly[15] ^= 0x01;
-  const FUID comLayout(0xF2AEE70D, 0x00DE4F4E, 0x54726C78, 0x506C6D6F, FUID::Layout::kCom);
-  for (const char* cid : {static_cast<const char*>(nearly), comLayout.toTUID()}) {
+  // The same ID in the other platform's layout is another class.
+  const FUID otherLayout(
+      0xF2AEE70D, 0x00DE4F4E, 0x54726C78, 0x506C6D6F,
+      FUID::kPlatformLayout == FUID::Layout::kCom ? FUID::Layout::kPlain : FUID::Layout::kCom);
+  for (const char* cid : {static_cast<const char*>(nearly), otherLayout.toTUID()}) {
     void* obj = reinterpret_cast<void*>(1);
     EXPECT_EQ(factory->createInstance(cid, IComponent::iid, &obj), kNoInterface);
     EXPECT_EQ(obj, nullptr);

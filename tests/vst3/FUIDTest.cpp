@@ -65,11 +65,19 @@ TEST(FUID, TextFormIsTheSameInBothLayouts) {
   EXPECT_STREQ(text, "F2AEE70D00DE4F4E54726C78506C6D6F");
 }
 
+#if defined(_WIN32)
+TEST(FUID, WindowsBuildUsesTheComLayout) {
+  EXPECT_EQ(FUID::kPlatformLayout, FUID::Layout::kCom);
+  EXPECT_EQ(FUID(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802), Steinberg::Vst::IComponent::iid);
+  EXPECT_EQ(BytesOf(Steinberg::Vst::IComponent::iid), kLayoutCases[1].com);
+}
+#else
 TEST(FUID, LinuxBuildUsesThePlainLayout) {
   EXPECT_EQ(FUID::kPlatformLayout, FUID::Layout::kPlain);
   EXPECT_EQ(FUID(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802), Steinberg::Vst::IComponent::iid);
   EXPECT_EQ(BytesOf(Steinberg::Vst::IComponent::iid), kLayoutCases[1].plain);
 }
+#endif
 
 TEST(FUID, ComparesAllSixteenBytes) {
   const FUID id(0xF2AEE70D, 0x00DE4F4E, 0x54726C78, 0x506C6D6F);

@@ -228,18 +228,24 @@ TEST_F(TextFixture, LabelDrawsAtTwelvePixelsAndANullTextDrawsNothing) {
 }
 
 TEST_F(TextFixture, AControlWithoutAUsableFontDrawsNothing) {
+#if !defined(_WIN32)
   static const unsigned char garbage[64] = {1, 2, 3};
   static const ModuleResourceTable broken{[](int, ModuleResource* out) {
     *out = {garbage, sizeof garbage, kResourceTypeRcData};
     return true;
   }};
+#endif
   struct Setup {
     const void* handle;
     int id, type;
-  } setups[] = {{nullptr, kResourceReadoutFont, kResourceTypeRcData},            // no resource handle
-                {ThisModuleResources(), 999, kResourceTypeRcData},               // no such resource
-                {ThisModuleResources(), kResourceKnobPng, kResourceTypeRcData},  // not raw data
-                {&broken, kResourceReadoutFont, kResourceTypeRcData}};           // not a font
+  } setups[] = {
+    {nullptr, kResourceReadoutFont, kResourceTypeRcData},            // no resource handle
+    {ThisModuleResources(), 999, kResourceTypeRcData},               // no such resource
+    {ThisModuleResources(), kResourceKnobPng, kResourceTypeRcData},  // not raw data
+#if !defined(_WIN32)
+    {&broken, kResourceReadoutFont, kResourceTypeRcData},  // not a font
+#endif
+  };
   for (const Setup& s : setups) {
     canvas.SetResourceHandle(s.handle);
     TextControl control(&canvas, IRECT(40, 82, 90, 104), 0);

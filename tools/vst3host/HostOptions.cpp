@@ -42,7 +42,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions& out, 
   out = HostOptions();
   std::vector<std::string> positional;
   bool blockGiven = false, formatGiven = false, pluginGiven = false, qGiven = false, freqGiven = false;
-  bool stateInGiven = false, stateOutGiven = false;
+  bool stateInGiven = false, stateOutGiven = false, toleranceGiven = false;
   bool modeGiven = false;
 
   auto fail = [&](const std::string& message) {
@@ -83,7 +83,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions& out, 
     if (arg.size() > 1 && arg[0] == '-') {
       const bool known = arg == "--block" || arg == "--set" || arg == "--automate" || arg == "--tempo" ||
                          arg == "--state-in" || arg == "--state-out" || arg == "--out-format" ||
-                         arg == "--plugin" || arg == "--freq" || arg == "--q";
+                         arg == "--plugin" || arg == "--freq" || arg == "--q" || arg == "--tolerance";
       if (!known) return fail("unknown option " + arg);
       const std::string* v = value();
       if (!v) return fail(arg + " needs a value");
@@ -133,6 +133,10 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions& out, 
         if (!once(freqGiven)) return fail("--freq given twice");
         if (!ParseNumber(*v, out.bandHz) || out.bandHz <= 0.0)
           return fail("--freq wants a frequency in Hz above 0, not '" + *v + "'");
+      } else if (arg == "--tolerance") {
+        if (!once(toleranceGiven)) return fail("--tolerance given twice");
+        if (!ParseNumber(*v, out.tolerance) || out.tolerance < 0.0)
+          return fail("--tolerance wants a number of at least 0, not '" + *v + "'");
       } else {  // --q
         if (!once(qGiven)) return fail("--q given twice");
         if (!ParseNumber(*v, out.bandQ) || out.bandQ <= 0.0)
@@ -148,22 +152,23 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions& out, 
   switch (out.mode) {
     case Mode::kMakeDemoSignal:
       if (positional.size() != 1) return fail("--make-demo-signal wants one output file");
-      if (renderOnly || blockGiven || freqGiven || qGiven)
+      if (renderOnly || blockGiven || freqGiven || qGiven || toleranceGiven)
         return fail("--make-demo-signal takes no other options");
       out.outPath = positional[0];
       return true;
     case Mode::kCompare:
       if (positional.size() != 2) return fail("--compare wants two files");
-      if (renderOnly || blockGiven || freqGiven || qGiven) return fail("--compare takes no other options");
+      if (renderOnly || blockGiven || freqGiven || qGiven) return fail("--compare takes only --tolerance");
       break;
     case Mode::kBandTable:
       if (positional.size() != 2) return fail("--band-table wants an input and an output file");
       if (!freqGiven) return fail("--band-table needs --freq HZ");
-      if (renderOnly) return fail("--band-table takes only --freq, --q and --block");
+      if (renderOnly || toleranceGiven) return fail("--band-table takes only --freq, --q and --block");
       break;
     default:
       if (positional.size() != 2) return fail("wants an input and an output file (see --help)");
       if (freqGiven || qGiven) return fail("--freq and --q belong to --band-table");
+      if (toleranceGiven) return fail("--tolerance belongs to --compare");
       break;
   }
   out.inPath = positional[0];
@@ -196,6 +201,7 @@ const char* HostOptions::UsageText() {
          "  tp_vst3host --band-table IN.wav OUT.wav --freq HZ [--q Q] [--block N]\n"
          "      prints the level of the band around HZ in both files, second by second, and the\n"
          "      meter values (input peaks, band peak) of the last block\n"
-         "  tp_vst3host --compare A.wav B.wav\n"
-         "      how many samples of two files are identical, and the largest difference\n";
+         "  tp_vst3host --compare A.wav B.wav [--tolerance T]\n"
+         "      how many samples of two files of the same shape are identical, and the largest\n"
+         "      difference; fails when it is above T (default 0: the files must be equal)\n";
 }

@@ -12,7 +12,7 @@ struct HostOptions {
     kRender,          // IN OUT [options]: run the file through the plug-in
     kMakeDemoSignal,  // --make-demo-signal OUT: write the built-in test signal
     kBandTable,       // --band-table IN OUT --freq HZ [--q Q] [--block N]: band levels second by second
-    kCompare,         // --compare A B: how far two files differ, sample by sample
+    kCompare,         // --compare A B [--tolerance T]: the largest sample difference of two files
     kHelp,            // -h, --help
   };
   enum class OutFormat { kFloat32, kFloat64 };
@@ -38,6 +38,7 @@ struct HostOptions {
   OutFormat outFormat = OutFormat::kFloat32;
   double bandHz = 0.0;  // --band-table only
   double bandQ = 2.0;
+  double tolerance = 0.0;  // --compare only: the largest difference that passes
 
   static constexpr int kMaxBlockSize = 65536;
 

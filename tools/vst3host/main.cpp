@@ -1,8 +1,16 @@
 // tp_vst3host: an offline VST3 host. Runs an audio file through a VST3
 // plug-in block by block and writes the result; also writes the demo signal
 // and compares band levels of two files (see HostOptions::UsageText).
+#if defined(_WIN32)
+#include <io.h>
+#define TP_ISATTY(fd) _isatty(fd)
+#define TP_STDERR_FD 2
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#define TP_ISATTY(fd) isatty(fd)
+#define TP_STDERR_FD STDERR_FILENO
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#if defined(TP_HOST_AAX)
 #include "AaxOfflineHost.h"
+#endif
 #include "AudioFile.h"
 #include "BandLevelMeter.h"
 #include "DemoSignal.h"
@@ -74,6 +84,7 @@ int BandTable(const HostOptions& options) {
   return 0;
 }
 
+#if defined(TP_HOST_AAX)
 // Whether a plug-in path names an AAX bundle (or module): it ends in ".aaxplugin".
 bool IsAaxBundle(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -97,26 +108,37 @@ bool RegisterQuietly(aax_host::AaxModule& module, std::string& error) {
   if (null >= 0) close(null);
   return ok;
 }
+#endif
 
+// How far two files differ: how many samples are identical, and the largest
+// absolute difference; fails when the files differ in shape or the difference
+// is above the tolerance.
 int Compare(const HostOptions& options) {
   std::string error;
   AudioFile a, b;
   if (!ReadInput(options.inPath, a, error) || !ReadInput(options.outPath, b, error)) return Fail(error);
   if (a.Channels() != b.Channels() || a.Frames() != b.Frames() || a.SampleRate() != b.SampleRate())
     return Fail("the two files differ in channels, length or sample rate");
-  long long same = 0, total = 0, lastDifferent = -1;
+  long long same = 0, total = 0, lastDifferent = -1, at = 0;
   double largest = 0.0;
-  for (int c = 0; c < a.Channels(); ++c)
-    for (long long i = 0; i < a.Frames(); ++i) {
-      const double x = a.Channel(c)[static_cast<size_t>(i)], y = b.Channel(c)[static_cast<size_t>(i)];
+  for (int c = 0; c < a.Channels(); ++c) {
+    for (long long f = 0; f < a.Frames(); ++f) {
+      const double x = a.Channel(c)[static_cast<size_t>(f)], y = b.Channel(c)[static_cast<size_t>(f)];
       ++total;
       if (x == y) {
         ++same;
-      } else {
-        largest = std::max(largest, std::fabs(x - y));
-        lastDifferent = std::max(lastDifferent, i);
+        continue;
+      }
+      lastDifferent = std::max(lastDifferent, f);
+      const double d = std::fabs(x - y);
+      if (!(d <= largest)) {  // a NaN difference counts as the largest
+        largest = d;
+        at = f;
       }
     }
+  }
+  std::printf("%s vs %s: %lld frames x %d channels, largest difference %.3g (frame %lld)\n",
+              options.inPath.c_str(), options.outPath.c_str(), a.Frames(), a.Channels(), largest, at);
   if (same == total) {
     std::printf("identical: all %lld samples\n", total);
   } else {
@@ -124,6 +146,7 @@ int Compare(const HostOptions& options) {
         "identical: %lld of %lld samples; the others differ by at most %.1f dBFS, none after %.3f s\n", same,
         total, 20.0 * std::log10(largest), static_cast<double>(lastDifferent + 1) / a.SampleRate());
   }
+  if (!(largest <= options.tolerance)) return Fail("the difference is above the tolerance");
   return 0;
 }
 
@@ -138,7 +161,7 @@ int Render(const HostOptions& options) {
         "no plug-in given, and no TarlixPlumo.vst3 was built next to this tool: pass --plugin BUNDLE");
 
   const bool longFile = input.Seconds() > kProgressAfterSeconds;
-  const bool terminal = isatty(STDERR_FILENO) == 1;
+  const bool terminal = TP_ISATTY(TP_STDERR_FD) != 0;
   int lastShown = -1;
   OfflineHost::Progress progress;
   if (longFile)
@@ -154,6 +177,7 @@ int Render(const HostOptions& options) {
     };
   std::vector<std::string> warnings;
   bool ok = false;
+#if defined(TP_HOST_AAX)
   if (IsAaxBundle(bundle)) {
     aax_host::AaxModule module;
     if (!module.Load(bundle, error)) return Fail(error);
@@ -163,7 +187,9 @@ int Render(const HostOptions& options) {
     aax.SetProgress(progress);
     ok = aax.Render(module, options, input, output, error);
     warnings = aax.Warnings();
-  } else {
+  } else
+#endif
+  {
     PluginModule module;
     if (!module.Load(bundle, error)) return Fail(error);
     OfflineHost host;

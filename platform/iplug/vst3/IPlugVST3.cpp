@@ -13,6 +13,9 @@
 #if defined(__linux__)
 #include "IGraphicsLinux.h"
 #include "IPlugVST3View.h"
+#elif defined(_WIN32)
+#include "IGraphicsWin.h"
+#include "IPlugVST3ViewWin.h"
 #endif
 #include "ScopedDenormalGuard.h"
 #include "vst3/IContextMenu.h"
@@ -454,6 +457,8 @@ IPlugView* PLUGIN_API IPlugVST3::createView(FIDString name) {
   if (!name || std::strcmp(name, "editor") != 0) return nullptr;
 #if defined(__linux__)
   if (dynamic_cast<IGraphicsLinux*>(EditorGraphics())) return new (std::nothrow) IPlugVST3View(this);
+#elif defined(_WIN32)
+  if (dynamic_cast<IGraphicsWin*>(EditorGraphics())) return new (std::nothrow) IPlugVST3ViewWin(this);
 #endif
   return nullptr;
 }

@@ -103,8 +103,9 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
                                                    Steinberg::Vst::ParamValue value) override;
 
   // ---- Editor view (user-interface thread)
-  // "editor": a new view of the editor (IPlugVST3View, 400 x 480, in an X11
-  // window); any other name, or no editor: null.
+  // "editor": a new view of the editor (400 x 480; IPlugVST3View in an X11
+  // window on Linux, IPlugVST3ViewWin in an HWND child window on Windows);
+  // any other name, or no editor: null.
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
   // The attached view, kept by the view itself while it is attached (null: none).
   void SetOpenView(Steinberg::IPlugView* view) { mOpenView = view; }

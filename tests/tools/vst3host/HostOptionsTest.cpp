@@ -74,6 +74,14 @@ TEST(HostOptionsTest, OtherModes) {
   EXPECT_DOUBLE_EQ(o.bandQ, 3.0);
   EXPECT_EQ(o.blockSize, 128);
 
+  ASSERT_TRUE(HostOptions::Parse(Split("--compare a.wav b.wav --tolerance 1e-9"), o, error)) << error;
+  EXPECT_EQ(o.mode, HostOptions::Mode::kCompare);
+  EXPECT_EQ(o.inPath, "a.wav");
+  EXPECT_EQ(o.outPath, "b.wav");
+  EXPECT_DOUBLE_EQ(o.tolerance, 1e-9);
+  ASSERT_TRUE(HostOptions::Parse(Split("--compare a.wav b.wav"), o, error)) << error;
+  EXPECT_EQ(o.tolerance, 0.0);
+
   ASSERT_TRUE(HostOptions::Parse(Split("in.wav --help"), o, error));
   EXPECT_EQ(o.mode, HostOptions::Mode::kHelp);
 }
@@ -136,6 +144,10 @@ TEST(HostOptionsTest, BadArgumentsAreRefusedWithAReason) {
       {"--band-table a b --freq 1000 --q 0", "--q"},
       {"--band-table a b --freq 1000 --double", "only --freq"},
       {"--band-table --make-demo-signal a b", "only one"},
+      {"--compare a", "two files"},
+      {"--compare a b --tolerance -1", "--tolerance"},
+      {"--compare a b --double", "only --tolerance"},
+      {"a b --tolerance 1", "--compare"},
   };
   for (const auto& c : bad) {
     HostOptions o;

@@ -323,6 +323,31 @@ TEST_F(RenderTest, ProblemsEndWithAMessageAndAnExitCode) {
   EXPECT_NE(late.output.find("past the end"), std::string::npos);
 }
 
+TEST_F(RenderTest, CompareReportsTheLargestDifferenceAndHoldsTheTolerance) {
+  std::string error;
+  AudioFile a = TestSignal(2);
+  AudioFile b = a;
+  b.Channel(1)[777] += 3e-10;
+  const std::string pathA = TempPath("compare-a.wav"), pathB = TempPath("compare-b.wav");
+  const std::string shorter = TempPath("compare-short.wav");
+  ASSERT_TRUE(a.Write(pathA, AudioFile::SampleFormat::kFloat64, error));
+  ASSERT_TRUE(b.Write(pathB, AudioFile::SampleFormat::kFloat64, error));
+  ASSERT_TRUE(AudioFile(2, 100, 44100).Write(shorter, AudioFile::SampleFormat::kFloat64, error));
+
+  const ToolRun same = RunTool({"--compare", pathA, pathA});
+  EXPECT_EQ(same.exitCode, 0) << same.output;
+  EXPECT_NE(same.output.find("largest difference 0 "), std::string::npos) << same.output;
+  const ToolRun within = RunTool({"--compare", pathA, pathB, "--tolerance", "1e-9"});
+  EXPECT_EQ(within.exitCode, 0) << within.output;
+  EXPECT_NE(within.output.find("(frame 777)"), std::string::npos) << within.output;
+  const ToolRun beyond = RunTool({"--compare", pathA, pathB, "--tolerance", "1e-10"});
+  EXPECT_EQ(beyond.exitCode, 1) << beyond.output;
+  EXPECT_NE(beyond.output.find("above the tolerance"), std::string::npos) << beyond.output;
+  const ToolRun shape = RunTool({"--compare", pathA, shorter});
+  EXPECT_EQ(shape.exitCode, 1) << shape.output;
+  EXPECT_NE(shape.output.find("differ in channels, length"), std::string::npos) << shape.output;
+}
+
 TEST_F(RenderTest, DefaultPluginIsTheBundleBuiltBesideTheTool) {
   std::string error;
   const std::string in = TempPath("default-in.wav");

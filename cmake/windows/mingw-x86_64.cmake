@@ -1,0 +1,3 @@
+# Windows x64 (the win64 preset).
+set(TP_MINGW_ARCH x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -1,0 +1,47 @@
+# Checks a built Windows module from the outside, as a packager would, with the
+# toolchain's objdump: the DLL exports exactly the expected entry points and
+# imports only DLLs that every Windows system has.
+#   cmake -DOBJDUMP=... -DMODULE=... -DEXPORTS="A;B;C" -P CheckWindowsModule.cmake
+cmake_policy(SET CMP0057 NEW)
+if(NOT EXISTS "${MODULE}")
+  message(FATAL_ERROR "no module at ${MODULE}")
+endif()
+execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${MODULE}")
+endif()
+string(REPLACE "\n" ";" lines "${dump}")
+
+set(in_names FALSE)
+set(exports "")
+set(imports "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "\\[Ordinal/Name Pointer\\] Table")
+    set(in_names TRUE)
+  elseif(in_names AND line MATCHES "^[ \t]*\\[ *[0-9]+\\] (.+)$")
+    list(APPEND exports "${CMAKE_MATCH_1}")
+  elseif(in_names)
+    set(in_names FALSE)
+  endif()
+  if(line MATCHES "DLL Name: (.+)$")
+    string(TOUPPER "${CMAKE_MATCH_1}" dll)
+    list(APPEND imports "${dll}")
+  endif()
+endforeach()
+
+list(SORT exports)
+set(expected ${EXPORTS})
+list(SORT expected)
+if(NOT exports STREQUAL expected)
+  message(FATAL_ERROR "${MODULE} exports [${exports}], expected [${expected}]")
+endif()
+
+# The system's own DLLs (msvcrt is the C runtime that Debian's mingw links).
+set(system_dlls KERNEL32.DLL USER32.DLL GDI32.DLL ADVAPI32.DLL MSVCRT.DLL MSIMG32.DLL)
+foreach(dll IN LISTS imports)
+  if(NOT dll IN_LIST system_dlls)
+    message(FATAL_ERROR "${MODULE} imports ${dll}, which is not a system DLL")
+  endif()
+endforeach()
+list(JOIN imports ", " shown)
+message(STATUS "${MODULE}: exports ${exports}; imports ${shown}")
