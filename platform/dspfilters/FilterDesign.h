@@ -1,7 +1,10 @@
 #pragma once
 
+#include <type_traits>
+
 #include "CascadeState.h"
 #include "Filter.h"
+#include "StereoCascade.h"
 
 namespace Dsp {
 
@@ -22,6 +25,16 @@ class FilterDesign : public Filter {
     const int stages = design.GetNumStages();
     const BiquadCoefficients* coefficients = design.GetStages();
     if constexpr (Channels == 2) {
+      if constexpr (std::is_same_v<StateType, DirectFormII>) {
+        if (stages == DesignClass::kMaxStages) {
+          // Both channels in one SIMD register, the same bits as one at a time.
+          StereoCascade<DesignClass::kMaxStages> cascade(states[0], states[1]);
+          cascade.SetCoefficients(coefficients);
+          cascade.Run(channels[0], channels[1], n);
+          cascade.Store(states[0], states[1]);
+          return;
+        }
+      }
       // Both channels in one pass: their recursions are independent, so the
       // processor overlaps them. Each channel computes exactly what it would alone.
       auto& left = states[0];

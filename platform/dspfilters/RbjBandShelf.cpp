@@ -50,4 +50,8 @@ void BandShelf::Design(const Params& p) {
   stage = Finish(shape, p[2]);
 }
 
+void BandShelf::DesignGains(const double* gainsDb, int count, BiquadCoefficients* out) const {
+  for (int i = 0; i < count; ++i) out[i] = Finish(shape, gainsDb[i]);
+}
+
 }  // namespace Dsp::RBJ::Design

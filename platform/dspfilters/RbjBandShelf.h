@@ -31,6 +31,14 @@ class BandShelf {
   // The cookbook coefficients, divided by a0.
   static BiquadCoefficients Compute(double rateHz, double centreHz, double gainDb, double bandwidthOctaves);
 
+  // Index of the gain in the parameter set.
+  static constexpr int kGainParam = 2;
+
+  // Any thread; no allocation. The sections for the rate, centre and
+  // bandwidth of the last Design at each of count gains: the same bits as
+  // Design with those gains, without touching what Design remembers.
+  void DesignGains(const double* gainsDb, int count, BiquadCoefficients* out) const;
+
   int GetNumStages() const { return 1; }
   const BiquadCoefficients* GetStages() const { return &stage; }
 
