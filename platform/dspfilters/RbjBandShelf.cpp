@@ -1,6 +1,9 @@
 #include "RbjBandShelf.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace Dsp::RBJ::Design {
@@ -50,8 +53,102 @@ void BandShelf::Design(const Params& p) {
   stage = Finish(shape, p[2]);
 }
 
+namespace {
+
+// 10^(gainDb / 40) for two gains whose magnitude stays below 17 dB, as
+// exp(gainDb x ln(10) / 40): the exponent is split as k ln2 + r with |r| <= ln2 / 2
+// (ln2 in two parts, so k ln2 is exact), e^r is its Taylor polynomial to degree 13
+// (truncation below 1e-17) and 2^k goes into the exponent bits. Within a few
+// units in the last place of pow(10, gainDb / 40), and the same bits on every
+// x86-64 processor (plain SSE2 arithmetic, no fused operations).
+__m128d TenToTheFortieth(__m128d gainDb) {
+  const __m128d x = _mm_mul_pd(gainDb, _mm_set1_pd(std::numbers::ln10 / 40.0));
+  // k := x / ln2 rounded to the nearest integer (|k| <= 1 here).
+  const __m128i k = _mm_cvtpd_epi32(_mm_mul_pd(x, _mm_set1_pd(1.0 / std::numbers::ln2)));
+  const __m128d kd = _mm_cvtepi32_pd(k);
+  // ln2 = kLn2High + kLn2Low, kLn2High with its low 32 bits clear, so k x kLn2High is exact.
+  constexpr double kLn2High = 0.693147180369123816490;
+  constexpr double kLn2Low = 1.90821492927058770002e-10;
+  const __m128d r =
+      _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(kd, _mm_set1_pd(kLn2High))), _mm_mul_pd(kd, _mm_set1_pd(kLn2Low)));
+  // 1/j! for j = 13 ... 1, then 1.
+  constexpr double kInverseFactorials[] = {1.0 / 6227020800.0,
+                                           1.0 / 479001600.0,
+                                           1.0 / 39916800.0,
+                                           1.0 / 3628800.0,
+                                           1.0 / 362880.0,
+                                           1.0 / 40320.0,
+                                           1.0 / 5040.0,
+                                           1.0 / 720.0,
+                                           1.0 / 120.0,
+                                           1.0 / 24.0,
+                                           1.0 / 6.0,
+                                           0.5,
+                                           1.0,
+                                           1.0};
+  __m128d p = _mm_set1_pd(kInverseFactorials[0]);
+  for (size_t j = 1; j < std::size(kInverseFactorials); ++j)
+    p = _mm_add_pd(_mm_mul_pd(p, r), _mm_set1_pd(kInverseFactorials[j]));
+  // Times 2^k: k added to the exponent field of each lane.
+  const __m128i k64 = _mm_unpacklo_epi32(k, _mm_srai_epi32(k, 31));
+  return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(p), _mm_slli_epi64(k64, 52)));
+}
+
+}  // namespace
+
 void BandShelf::DesignGains(const double* gainsDb, int count, BiquadCoefficients* out) const {
-  for (int i = 0; i < count; ++i) out[i] = Finish(shape, gainsDb[i]);
+  if (!shape.valid) {
+    for (int i = 0; i < count; ++i) out[i] = BiquadCoefficients::Identity();
+    return;
+  }
+  // Two gains at a time, each lane with Finish's operations in Finish's order.
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128d alpha = _mm_set1_pd(shape.alpha);
+  const __m128d minusTwoCos = _mm_set1_pd(-2.0 * shape.cs);
+  const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128d zero = _mm_setzero_pd();
+  for (int i = 0; i < count; i += 2) {
+    // The last gain of an odd count goes through both lanes.
+    const int lanes = count - i < 2 ? 1 : 2;
+    const __m128d g = _mm_set_pd(gainsDb[i + lanes - 1], gainsDb[i]);
+    // Outside +-17 dB (or not finite) the exponential above does not hold: pow, as Finish.
+    if (_mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(g, absMask), _mm_set1_pd(17.0))) != 3) {
+      for (int lane = 0; lane < lanes; ++lane) out[i + lane] = Finish(shape, gainsDb[i + lane]);
+      continue;
+    }
+    const __m128d a = TenToTheFortieth(g);
+    const __m128d a0 = _mm_add_pd(one, _mm_div_pd(alpha, a));
+    const __m128d alphaA = _mm_mul_pd(alpha, a);
+    const __m128d b0 = _mm_div_pd(_mm_add_pd(one, alphaA), a0);
+    const __m128d b1 = _mm_div_pd(minusTwoCos, a0);
+    const __m128d b2 = _mm_div_pd(_mm_sub_pd(one, alphaA), a0);
+    const __m128d a2 = _mm_div_pd(_mm_sub_pd(one, _mm_div_pd(alpha, a)), a0);
+    // IsFiniteAndStable: v - v is 0 exactly for finite v; |a2| < 1 and |a1| < 1 + a2.
+    __m128d ok = _mm_cmpeq_pd(_mm_sub_pd(b0, b0), zero);
+    ok = _mm_and_pd(ok, _mm_cmpeq_pd(_mm_sub_pd(b1, b1), zero));
+    ok = _mm_and_pd(ok, _mm_cmpeq_pd(_mm_sub_pd(b2, b2), zero));
+    ok = _mm_and_pd(ok, _mm_cmpeq_pd(_mm_sub_pd(a2, a2), zero));
+    ok = _mm_and_pd(ok, _mm_cmplt_pd(_mm_and_pd(a2, absMask), one));
+    ok = _mm_and_pd(ok, _mm_cmplt_pd(_mm_and_pd(b1, absMask), _mm_add_pd(one, a2)));
+    alignas(16) double v[5][2];
+    _mm_store_pd(v[0], b0);
+    _mm_store_pd(v[1], b1);
+    _mm_store_pd(v[2], b2);
+    _mm_store_pd(v[3], a2);
+    const int good = _mm_movemask_pd(ok);
+    for (int lane = 0; lane < lanes; ++lane) {
+      BiquadCoefficients& c = out[i + lane];
+      if (good & (1 << lane)) {
+        c.b0 = v[0][lane];
+        c.b1 = v[1][lane];
+        c.b2 = v[2][lane];
+        c.a1 = v[1][lane];
+        c.a2 = v[3][lane];
+      } else {
+        c = BiquadCoefficients::Identity();
+      }
+    }
+  }
 }
 
 }  // namespace Dsp::RBJ::Design

@@ -35,8 +35,10 @@ class BandShelf {
   static constexpr int kGainParam = 2;
 
   // Any thread; no allocation. The sections for the rate, centre and
-  // bandwidth of the last Design at each of count gains: the same bits as
-  // Design with those gains, without touching what Design remembers.
+  // bandwidth of the last Design at each of count gains, without touching
+  // what Design remembers. For gains within +-17 dB the gain factor
+  // 10^(gain/40) is an exponential of our own, within a few units in the last
+  // place of Design's (the sections agree to about 1e-15); outside, Design's.
   void DesignGains(const double* gainsDb, int count, BiquadCoefficients* out) const;
 
   int GetNumStages() const { return 1; }
