@@ -54,6 +54,27 @@ class FilterDesign : public Filter {
     }
   }
 
+  // Audio thread. Where both channels run in one SIMD register (two channels
+  // of Direct Form II sections, all of the design's sections in use): runs n
+  // samples, input(i) giving sample i of both channels (lane 0 left, lane 1
+  // right) and output(i, y) taking the filtered sample i, in order, with the
+  // same results as FilterInPlace; returns true. Otherwise returns false and
+  // does nothing.
+  template <class Input, class Output>
+  bool FilterStereo(int n, Input input, Output output) noexcept {
+    if constexpr (Channels == 2 && std::is_same_v<StateType, DirectFormII>) {
+      if (design.GetNumStages() != DesignClass::kMaxStages) return false;
+      if (n <= 0) return true;
+      StereoCascade<DesignClass::kMaxStages> cascade(states[0], states[1]);
+      cascade.SetCoefficients(design.GetStages());
+      cascade.RunPipelined(n, input, output);
+      cascade.Store(states[0], states[1]);
+      return true;
+    } else {
+      return false;
+    }
+  }
+
   // The current design, for inspection.
   const DesignClass& GetDesign() const { return design; }
 
