@@ -1,6 +1,9 @@
 #include "DynFilter.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +22,8 @@ double* AllocateDetectorBuffer(int64_t samples) {
                        kDetectorAlignment * kDetectorAlignment;
   return static_cast<double*>(std::aligned_alloc(kDetectorAlignment, bytes));
 }
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
 int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -149,10 +154,6 @@ void DynFilter::ProcessSamples(double** channels, int n) noexcept {
 }
 
 void DynFilter::ProcessBlock(double** channels, int n) noexcept {
-  std::memcpy(detectorBuffers[0], channels[0], sizeof(double) * static_cast<size_t>(n));
-  std::memcpy(detectorBuffers[1], channels[1], sizeof(double) * static_cast<size_t>(n));
-  detectorFilter->FilterInPlace(n, detectorBuffers);
-
   inputEnvelopePeak = 0.0;
   detectorEnvelopePeak = 0.0;
   const double bandScale = 2.0 * std::exp((15.0 - std::fabs(userGainDb)) * kDbToLinear);
@@ -161,8 +162,6 @@ void DynFilter::ProcessBlock(double** channels, int n) noexcept {
   // inValue/detValue: follower states; inPeak/detPeak: block peaks of the scaled followers.
   const double* left = channels[0];
   const double* right = channels[1];
-  const double* detLeft = detectorBuffers[0];
-  const double* detRight = detectorBuffers[1];
   const double inAttack = inputEnvelope.attackCoef;
   const double inRelease = inputEnvelope.releaseCoef;
   const double detAttack = detectorEnvelope.attackCoef;
@@ -171,18 +170,37 @@ void DynFilter::ProcessBlock(double** channels, int n) noexcept {
   double detValue = detectorEnvelope.value;
   double inPeak = 0.0;
   double detPeak = 0.0;
-  for (int i = 0; i < n; ++i) {
+  // One follower step of sample i, d the mid of the detector shelf's output.
+  // With equal attack and release coefficients (as the plug-in sets them) the
+  // choice between them is left out: it picks the same value either way.
+  auto follow = [&](int i, double d, auto sameCoefficients) {
     const double x = (left[i] + right[i]) * 0.5;
     const double a = std::fabs(x);
-    double coef = a > inValue ? inAttack : inRelease;
+    double coef = sameCoefficients ? inRelease : (a > inValue ? inAttack : inRelease);
     inValue = (1.0 - coef) * a + coef * inValue;
     if (inValue * kPeakScale > inPeak) inPeak = inValue * kPeakScale;
-
-    const double d = (detLeft[i] + detRight[i]) * 0.5;
     const double s = std::fabs((d - x) * bandScale);
-    coef = s > detValue ? detAttack : detRelease;
+    coef = sameCoefficients ? detRelease : (s > detValue ? detAttack : detRelease);
     detValue = (1.0 - coef) * s + coef * detValue;
     if (detValue * kPeakScale > detPeak) detPeak = detValue * kPeakScale;
+  };
+  const bool sameCoefficients = SameBits(inAttack, inRelease) && SameBits(detAttack, detRelease);
+  // The detector shelf runs on the block as it arrives and hands each sample
+  // straight to the followers; while its parameters glide, it filters a copy first.
+  auto fused = [&](auto same) {
+    return detectorFilter->FilterStereoSteady(
+        n, [left, right](int i) { return _mm_set_pd(right[i], left[i]); },
+        [&](int i, __m128d y) {
+          follow(i, _mm_cvtsd_f64(_mm_mul_sd(_mm_add_sd(y, _mm_unpackhi_pd(y, y)), _mm_set_sd(0.5))), same);
+        });
+  };
+  const bool done = sameCoefficients ? fused(std::true_type{}) : fused(std::false_type{});
+  if (!done) {
+    std::memcpy(detectorBuffers[0], channels[0], sizeof(double) * static_cast<size_t>(n));
+    std::memcpy(detectorBuffers[1], channels[1], sizeof(double) * static_cast<size_t>(n));
+    detectorFilter->FilterInPlace(n, detectorBuffers);
+    for (int i = 0; i < n; ++i)
+      follow(i, (detectorBuffers[0][i] + detectorBuffers[1][i]) * 0.5, std::false_type{});
   }
   inputEnvelope.value = inValue;
   detectorEnvelope.value = detValue;

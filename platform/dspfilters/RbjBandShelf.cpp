@@ -101,28 +101,39 @@ void BandShelf::DesignGains(const double* gainsDb, int count, BiquadCoefficients
     for (int i = 0; i < count; ++i) out[i] = BiquadCoefficients::Identity();
     return;
   }
-  // Two gains at a time, each lane with Finish's operations in Finish's order.
   const __m128d one = _mm_set1_pd(1.0);
   const __m128d alpha = _mm_set1_pd(shape.alpha);
   const __m128d minusTwoCos = _mm_set1_pd(-2.0 * shape.cs);
   const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
   const __m128d zero = _mm_setzero_pd();
+  // Two gains at a time; the last one of an odd count goes through both lanes.
+  // First the gain factors (kept in out[i].b0 for the moment), then the
+  // sections, each pass a short loop whose iterations the processor overlaps.
+  bool inRange = true;
   for (int i = 0; i < count; i += 2) {
-    // The last gain of an odd count goes through both lanes.
-    const int lanes = count - i < 2 ? 1 : 2;
-    const __m128d g = _mm_set_pd(gainsDb[i + lanes - 1], gainsDb[i]);
-    // Outside +-17 dB (or not finite) the exponential above does not hold: pow, as Finish.
-    if (_mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(g, absMask), _mm_set1_pd(17.0))) != 3) {
-      for (int lane = 0; lane < lanes; ++lane) out[i + lane] = Finish(shape, gainsDb[i + lane]);
-      continue;
-    }
+    const int second = i + 1 < count ? i + 1 : i;
+    const __m128d g = _mm_set_pd(gainsDb[second], gainsDb[i]);
+    // Within +-17 dB (and finite) the exponential above holds.
+    inRange = inRange && _mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(g, absMask), _mm_set1_pd(17.0))) == 3;
     const __m128d a = TenToTheFortieth(g);
-    const __m128d a0 = _mm_add_pd(one, _mm_div_pd(alpha, a));
+    _mm_storel_pd(&out[i].b0, a);
+    _mm_storeh_pd(&out[second].b0, a);
+  }
+  if (!inRange) {
+    for (int i = 0; i < count; ++i) out[i] = Finish(shape, gainsDb[i]);
+    return;
+  }
+  for (int i = 0; i < count; i += 2) {
+    const int second = i + 1 < count ? i + 1 : i;
+    const __m128d a = _mm_set_pd(out[second].b0, out[i].b0);
+    const __m128d alphaOverA = _mm_div_pd(alpha, a);
     const __m128d alphaA = _mm_mul_pd(alpha, a);
-    const __m128d b0 = _mm_div_pd(_mm_add_pd(one, alphaA), a0);
-    const __m128d b1 = _mm_div_pd(minusTwoCos, a0);
-    const __m128d b2 = _mm_div_pd(_mm_sub_pd(one, alphaA), a0);
-    const __m128d a2 = _mm_div_pd(_mm_sub_pd(one, _mm_div_pd(alpha, a)), a0);
+    // Times 1 / a0 in place of four divisions by a0 (each term within an ulp of the quotient).
+    const __m128d inverseA0 = _mm_div_pd(one, _mm_add_pd(one, alphaOverA));
+    __m128d b0 = _mm_mul_pd(_mm_add_pd(one, alphaA), inverseA0);
+    __m128d b1 = _mm_mul_pd(minusTwoCos, inverseA0);
+    __m128d b2 = _mm_mul_pd(_mm_sub_pd(one, alphaA), inverseA0);
+    __m128d a2 = _mm_mul_pd(_mm_sub_pd(one, alphaOverA), inverseA0);
     // IsFiniteAndStable: v - v is 0 exactly for finite v; |a2| < 1 and |a1| < 1 + a2.
     __m128d ok = _mm_cmpeq_pd(_mm_sub_pd(b0, b0), zero);
     ok = _mm_and_pd(ok, _mm_cmpeq_pd(_mm_sub_pd(b1, b1), zero));
@@ -130,24 +141,21 @@ void BandShelf::DesignGains(const double* gainsDb, int count, BiquadCoefficients
     ok = _mm_and_pd(ok, _mm_cmpeq_pd(_mm_sub_pd(a2, a2), zero));
     ok = _mm_and_pd(ok, _mm_cmplt_pd(_mm_and_pd(a2, absMask), one));
     ok = _mm_and_pd(ok, _mm_cmplt_pd(_mm_and_pd(b1, absMask), _mm_add_pd(one, a2)));
-    alignas(16) double v[5][2];
-    _mm_store_pd(v[0], b0);
-    _mm_store_pd(v[1], b1);
-    _mm_store_pd(v[2], b2);
-    _mm_store_pd(v[3], a2);
-    const int good = _mm_movemask_pd(ok);
-    for (int lane = 0; lane < lanes; ++lane) {
-      BiquadCoefficients& c = out[i + lane];
-      if (good & (1 << lane)) {
-        c.b0 = v[0][lane];
-        c.b1 = v[1][lane];
-        c.b2 = v[2][lane];
-        c.a1 = v[1][lane];
-        c.a2 = v[3][lane];
-      } else {
-        c = BiquadCoefficients::Identity();
-      }
-    }
+    // A lane that fails runs flat: b0 1, the others 0.
+    b0 = _mm_or_pd(_mm_and_pd(ok, b0), _mm_andnot_pd(ok, one));
+    b1 = _mm_and_pd(ok, b1);
+    b2 = _mm_and_pd(ok, b2);
+    a2 = _mm_and_pd(ok, a2);
+    _mm_storel_pd(&out[i].b0, b0);
+    _mm_storel_pd(&out[i].b1, b1);
+    _mm_storel_pd(&out[i].b2, b2);
+    _mm_storel_pd(&out[i].a1, b1);
+    _mm_storel_pd(&out[i].a2, a2);
+    _mm_storeh_pd(&out[second].b0, b0);
+    _mm_storeh_pd(&out[second].b1, b1);
+    _mm_storeh_pd(&out[second].b2, b2);
+    _mm_storeh_pd(&out[second].a1, b1);
+    _mm_storeh_pd(&out[second].a2, a2);
   }
 }
 

@@ -97,6 +97,47 @@ class SmoothedFilterDesign : public Filter {
     RunFixed(channels, m, n, targetDesign.GetStages());
   }
 
+  // Audio thread. When the next n samples run on fixed sections (no
+  // parameter moves in them) and both channels run in one SIMD register:
+  // filters them as FilterInPlace would, input(i) giving sample i of both
+  // channels (lane 0 left, lane 1 right) and output(i, y) taking the filtered
+  // sample i, in order; returns true. Otherwise returns false and does nothing.
+  template <class Input, class Output>
+  bool FilterStereoSteady(int n, Input input, Output output) noexcept {
+    if constexpr (Channels == 2 && std::is_same_v<StateType, DirectFormII>) {
+      if (n <= 0) return true;
+      if (targetDesign.GetNumStages() != DesignClass::kMaxStages ||
+          currentDesign.GetNumStages() != DesignClass::kMaxStages)
+        return false;
+      const int m = remainingSamples > 0 ? (n < remainingSamples ? n : remainingSamples) : 0;
+      if (m >= 1) {
+        const double reciprocal = 1.0 / remainingSamples;
+        for (int k = 0; k < kNumParams; ++k)
+          if (!SameBits(current[k] + (params[k] - current[k]) * reciprocal, current[k])) return false;
+      }
+      StereoCascade<DesignClass::kMaxStages> cascade(states[0], states[1]);
+      if (m >= 1) {
+        cascade.SetCoefficients(currentDesign.GetStages());
+        cascade.RunPipelined(m, input, output);
+        remainingSamples -= m;
+        if (remainingSamples == 0) {
+          current = params;
+          currentDesign.Design(current);
+        }
+      }
+      if (m < n) {
+        cascade.SetCoefficients(targetDesign.GetStages());
+        cascade.RunPipelined(
+            n - m, [&input, m](int i) { return input(i + m); },
+            [&output, m](int i, __m128d y) { output(i + m, y); });
+      }
+      cascade.Store(states[0], states[1]);
+      return true;
+    } else {
+      return false;
+    }
+  }
+
   // The parameters the glide has reached.
   const Params& GetCurrentParams() const { return current; }
   // The target parameters (the set last stored).
