@@ -141,8 +141,14 @@ class Instance {
         std::fill_n(dst, frames, 0.0f);
         continue;
       }
+      // The signal is replayed in a loop: at most two pieces per block.
       const std::vector<float>& s = source[c];
-      for (size_t i = 0; i < frames; ++i) dst[i] = s[(position + i) % s.size()];
+      for (size_t done = 0, from = position; done < frames;) {
+        const size_t count = std::min(frames - done, s.size() - from);
+        std::copy_n(s.data() + from, count, dst + done);
+        done += count;
+        from = (from + count) % s.size();
+      }
     }
     position = (position + frames) % (source ? source[0].size() : 1);
     processor->process(data);
@@ -239,9 +245,12 @@ void BM_Frame(benchmark::State& state, int rate, int block) {
   size_t position = 0;
   const size_t frames = signal[0].size();
   for (auto _ : state) {
-    for (int i = 0; i < block; ++i) {
-      left[static_cast<size_t>(i)] = signal[0][(position + static_cast<size_t>(i)) % frames];
-      right[static_cast<size_t>(i)] = signal[1][(position + static_cast<size_t>(i)) % frames];
+    for (size_t done = 0, from = position; done < static_cast<size_t>(block);) {
+      const size_t count = std::min(static_cast<size_t>(block) - done, frames - from);
+      std::copy_n(signal[0].data() + from, count, left.data() + done);
+      std::copy_n(signal[1].data() + from, count, right.data() + done);
+      done += count;
+      from = (from + count) % frames;
     }
     position = (position + static_cast<size_t>(block)) % frames;
     frame.ProcessHostBlock(io, block);
