@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -57,13 +56,17 @@ class SmoothedFilterDesign : public Filter {
       bool anyMoves = false;
       for (int k = 0; k < kNumParams; ++k) {
         step[k] = (params[k] - current[k]) * reciprocal;
-        // A parameter that one step leaves where it is (the same bits) stays
-        // there for the whole glide: the glide's sum is the same at every sample.
-        moves[k] = !SameBits(current[k] + step[k], current[k]);
+        // A parameter that one step leaves at the same value stays there for the
+        // whole glide. (The one step is still taken: it may turn a -0 into a
+        // +0, which then stays, as the running sum would leave it.)
+        moves[k] = !Stays(current[k], step[k]);
         anyMoves = anyMoves || moves[k];
       }
+      for (int k = 0; k < kNumParams; ++k)
+        if (!moves[k]) current[k] += step[k];
       if (!anyMoves) {
-        // Nothing moves: every sample of the glide has the current coefficients.
+        // Nothing moves: every sample of the glide has the current coefficients
+        // (a -0 and a +0 design the same sections).
         RunFixed(channels, 0, m, currentDesign.GetStages());
       } else if (OnlyGainMoves(moves)) {
         // The gain alone moves: its values by the same running sum, the sections
@@ -112,8 +115,12 @@ class SmoothedFilterDesign : public Filter {
       const int m = remainingSamples > 0 ? (n < remainingSamples ? n : remainingSamples) : 0;
       if (m >= 1) {
         const double reciprocal = 1.0 / remainingSamples;
-        for (int k = 0; k < kNumParams; ++k)
-          if (!SameBits(current[k] + (params[k] - current[k]) * reciprocal, current[k])) return false;
+        double step[kNumParams];
+        for (int k = 0; k < kNumParams; ++k) {
+          step[k] = (params[k] - current[k]) * reciprocal;
+          if (!Stays(current[k], step[k])) return false;
+        }
+        for (int k = 0; k < kNumParams; ++k) current[k] += step[k];
       }
       StereoCascade<DesignClass::kMaxStages> cascade(states[0], states[1]);
       if (m >= 1) {
@@ -149,9 +156,9 @@ class SmoothedFilterDesign : public Filter {
   const DesignClass& GetCurrentDesign() const { return currentDesign; }
 
  private:
-  static bool SameBits(double a, double b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-  }
+  // True when adding step to value gives value again (then it does at every
+  // sample). Only a zero can change here, from -0 to +0, and only once.
+  static bool Stays(double value, double step) { return value + step == value; }
 
   // True when the design can make a run of gains at once and only the gain moves.
   static bool OnlyGainMoves(const bool* moves) {
