@@ -268,10 +268,17 @@ void AudioProcessor::Downsample(double** in, double** out, int n) noexcept {
 }
 
 void AudioProcessor::FindPeaks(double** channels, int n, double* peaks) noexcept {
+  // Two samples at a time: max(a, m) is a > m ? a : m, so each lane keeps the
+  // largest magnitude of its samples and passes NaN over; the larger of the
+  // two lanes is the largest of all, as one sample at a time finds it.
+  const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
   for (int c = 0; c < kChannels; ++c) {
     const double* x = channels[c];
-    double m = 0.0;
-    for (int i = 0; i < n; ++i) {
+    __m128d lanes = _mm_setzero_pd();
+    int i = 0;
+    for (; i + 2 <= n; i += 2) lanes = _mm_max_pd(_mm_and_pd(_mm_loadu_pd(x + i), absMask), lanes);
+    double m = std::max(_mm_cvtsd_f64(lanes), _mm_cvtsd_f64(_mm_unpackhi_pd(lanes, lanes)));
+    for (; i < n; ++i) {
       const double a = std::fabs(x[i]);
       if (a > m) m = a;
     }
