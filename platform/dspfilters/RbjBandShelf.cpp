@@ -6,6 +6,8 @@
 #include <iterator>
 #include <numbers>
 
+#include "BandShelfGainRun.h"
+
 namespace Dsp::RBJ::Design {
 
 BandShelf::Shape BandShelf::ComputeShape(double rateHz, double centreHz, double bandwidthOctaves) {
@@ -53,6 +55,8 @@ void BandShelf::Design(const Params& p) {
   stage = Finish(shape, p[2]);
 }
 
+namespace GainRun {
+
 namespace {
 
 // 10^(gainDb / 40) for two gains whose magnitude stays below 17 dB, as
@@ -62,30 +66,13 @@ namespace {
 // units in the last place of pow(10, gainDb / 40), and the same bits on every
 // x86-64 processor (plain SSE2 arithmetic, no fused operations).
 __m128d TenToTheFortieth(__m128d gainDb) {
-  const __m128d x = _mm_mul_pd(gainDb, _mm_set1_pd(std::numbers::ln10 / 40.0));
+  static_assert(kLn10 == std::numbers::ln10 && kLn2 == std::numbers::ln2);
+  const __m128d x = _mm_mul_pd(gainDb, _mm_set1_pd(kLn10 / 40.0));
   // k := x / ln2 rounded to the nearest integer (|k| <= 1 here).
-  const __m128i k = _mm_cvtpd_epi32(_mm_mul_pd(x, _mm_set1_pd(1.0 / std::numbers::ln2)));
+  const __m128i k = _mm_cvtpd_epi32(_mm_mul_pd(x, _mm_set1_pd(1.0 / kLn2)));
   const __m128d kd = _mm_cvtepi32_pd(k);
-  // ln2 = kLn2High + kLn2Low, kLn2High with its low 32 bits clear, so k x kLn2High is exact.
-  constexpr double kLn2High = 0.693147180369123816490;
-  constexpr double kLn2Low = 1.90821492927058770002e-10;
   const __m128d r =
       _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(kd, _mm_set1_pd(kLn2High))), _mm_mul_pd(kd, _mm_set1_pd(kLn2Low)));
-  // 1/j! for j = 13 ... 1, then 1.
-  constexpr double kInverseFactorials[] = {1.0 / 6227020800.0,
-                                           1.0 / 479001600.0,
-                                           1.0 / 39916800.0,
-                                           1.0 / 3628800.0,
-                                           1.0 / 362880.0,
-                                           1.0 / 40320.0,
-                                           1.0 / 5040.0,
-                                           1.0 / 720.0,
-                                           1.0 / 120.0,
-                                           1.0 / 24.0,
-                                           1.0 / 6.0,
-                                           0.5,
-                                           1.0,
-                                           1.0};
   __m128d p = _mm_set1_pd(kInverseFactorials[0]);
   for (size_t j = 1; j < std::size(kInverseFactorials); ++j)
     p = _mm_add_pd(_mm_mul_pd(p, r), _mm_set1_pd(kInverseFactorials[j]));
@@ -96,36 +83,31 @@ __m128d TenToTheFortieth(__m128d gainDb) {
 
 }  // namespace
 
-void BandShelf::DesignGains(const double* gainsDb, int count, BiquadCoefficients* out) const {
-  if (!shape.valid) {
-    for (int i = 0; i < count; ++i) out[i] = BiquadCoefficients::Identity();
-    return;
-  }
-  const __m128d one = _mm_set1_pd(1.0);
-  const __m128d alpha = _mm_set1_pd(shape.alpha);
-  const __m128d minusTwoCos = _mm_set1_pd(-2.0 * shape.cs);
+bool FactorsSse2(const double* gainsDb, int count, double* out) {
   const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-  const __m128d zero = _mm_setzero_pd();
-  // Two gains at a time; the last one of an odd count goes through both lanes.
-  // First the gain factors (kept in out[i].b0 for the moment), then the
-  // sections, each pass a short loop whose iterations the processor overlaps.
   bool inRange = true;
+  // Two gains at a time; the last one of an odd count goes through both lanes.
   for (int i = 0; i < count; i += 2) {
     const int second = i + 1 < count ? i + 1 : i;
     const __m128d g = _mm_set_pd(gainsDb[second], gainsDb[i]);
-    // Within +-17 dB (and finite) the exponential above holds.
     inRange = inRange && _mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(g, absMask), _mm_set1_pd(17.0))) == 3;
     const __m128d a = TenToTheFortieth(g);
-    _mm_storel_pd(&out[i].b0, a);
-    _mm_storeh_pd(&out[second].b0, a);
+    _mm_storel_pd(out + 5 * i, a);
+    _mm_storeh_pd(out + 5 * second, a);
   }
-  if (!inRange) {
-    for (int i = 0; i < count; ++i) out[i] = Finish(shape, gainsDb[i]);
-    return;
-  }
+  return inRange;
+}
+
+void SectionsSse2(double alphaValue, double minusTwoCosValue, double* out, int count) {
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128d alpha = _mm_set1_pd(alphaValue);
+  const __m128d minusTwoCos = _mm_set1_pd(minusTwoCosValue);
+  const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128d zero = _mm_setzero_pd();
   for (int i = 0; i < count; i += 2) {
-    const int second = i + 1 < count ? i + 1 : i;
-    const __m128d a = _mm_set_pd(out[second].b0, out[i].b0);
+    double* first = out + 5 * i;
+    double* second = out + 5 * (i + 1 < count ? i + 1 : i);
+    const __m128d a = _mm_set_pd(second[0], first[0]);
     const __m128d alphaOverA = _mm_div_pd(alpha, a);
     const __m128d alphaA = _mm_mul_pd(alpha, a);
     // Times 1 / a0 in place of four divisions by a0 (each term within an ulp of the quotient).
@@ -146,17 +128,47 @@ void BandShelf::DesignGains(const double* gainsDb, int count, BiquadCoefficients
     b1 = _mm_and_pd(ok, b1);
     b2 = _mm_and_pd(ok, b2);
     a2 = _mm_and_pd(ok, a2);
-    _mm_storel_pd(&out[i].b0, b0);
-    _mm_storel_pd(&out[i].b1, b1);
-    _mm_storel_pd(&out[i].b2, b2);
-    _mm_storel_pd(&out[i].a1, b1);
-    _mm_storel_pd(&out[i].a2, a2);
-    _mm_storeh_pd(&out[second].b0, b0);
-    _mm_storeh_pd(&out[second].b1, b1);
-    _mm_storeh_pd(&out[second].b2, b2);
-    _mm_storeh_pd(&out[second].a1, b1);
-    _mm_storeh_pd(&out[second].a2, a2);
+    const __m128d lanes[5] = {b0, b1, b2, b1, a2};
+    for (int k = 0; k < 5; ++k) {
+      _mm_storel_pd(first + k, lanes[k]);
+      _mm_storeh_pd(second + k, lanes[k]);
+    }
   }
+}
+
+bool HasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+}  // namespace GainRun
+
+namespace {
+
+// Chosen once, when the module loads.
+const bool kUseAvx2 = GainRun::HasAvx2();
+
+}  // namespace
+
+void BandShelf::DesignGains(const double* gainsDb, int count, BiquadCoefficients* out) const {
+  static_assert(sizeof(BiquadCoefficients) == 5 * sizeof(double));
+  if (!shape.valid) {
+    for (int i = 0; i < count; ++i) out[i] = BiquadCoefficients::Identity();
+    return;
+  }
+  // First the gain factors (kept in b0 for the moment), then the sections:
+  // two short loops whose iterations the processor overlaps.
+  double* terms = &out[0].b0;
+  const bool inRange =
+      kUseAvx2 ? GainRun::FactorsAvx2(gainsDb, count, terms) : GainRun::FactorsSse2(gainsDb, count, terms);
+  if (!inRange) {
+    for (int i = 0; i < count; ++i) out[i] = Finish(shape, gainsDb[i]);
+    return;
+  }
+  if (kUseAvx2)
+    GainRun::SectionsAvx2(shape.alpha, -2.0 * shape.cs, terms, count);
+  else
+    GainRun::SectionsSse2(shape.alpha, -2.0 * shape.cs, terms, count);
 }
 
 }  // namespace Dsp::RBJ::Design

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "BandShelfGainRun.h"
 #include "Dsp.h"
 #include "SignalMeasure.h"
 
@@ -168,6 +169,31 @@ TEST(BandShelf, GainRunsAgreeWithSingleDesigns) {
               << s.rate << " Hz, " << s.centre << " Hz, gain " << gains[static_cast<size_t>(i)] << ", term "
               << k;
       }
+    }
+  }
+}
+
+TEST(BandShelf, GainRunFormsGiveTheSameBits) {
+  // The AVX2 form (chosen at run time) must give what the SSE2 form gives, on
+  // every count (tails of 1 to 3) and on degenerate sections.
+  if (!Dsp::RBJ::Design::GainRun::HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  namespace G = Dsp::RBJ::Design::GainRun;
+  std::vector<double> gains;
+  for (double g = -16.9; g <= 16.9; g += 0.0137) gains.push_back(g);
+  gains.push_back(1e-310);
+  gains.push_back(-0.0);
+  const struct {
+    double alpha, minusTwoCos;
+  } shapes[] = {{0.00445, -1.98987}, {0.9, 0.5}, {0.0, -2.0}, {1e-300, 1.0}};
+  for (int count : {static_cast<int>(gains.size()), 1, 2, 3, 5, 6, 7}) {
+    std::vector<double> sse(5 * static_cast<size_t>(count)), avx(sse.size());
+    ASSERT_EQ(G::FactorsSse2(gains.data(), count, sse.data()),
+              G::FactorsAvx2(gains.data(), count, avx.data()));
+    for (const auto& s : shapes) {
+      std::vector<double> a = sse, b = avx;
+      G::SectionsSse2(s.alpha, s.minusTwoCos, a.data(), count);
+      G::SectionsAvx2(s.alpha, s.minusTwoCos, b.data(), count);
+      ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(double) * a.size()), 0) << count << " " << s.alpha;
     }
   }
 }
