@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -100,50 +101,45 @@ class SmoothedFilterDesign : public Filter {
     RunFixed(channels, m, n, targetDesign.GetStages());
   }
 
-  // Audio thread. When the next n samples run on fixed sections (no
-  // parameter moves in them) and both channels run in one SIMD register:
-  // filters them as FilterInPlace would, input(i) giving sample i of both
-  // channels (lane 0 left, lane 1 right) and output(i, y) taking the filtered
-  // sample i, in order; returns true. Otherwise returns false and does nothing.
-  template <class Input, class Output>
-  bool FilterStereoSteady(int n, Input input, Output output) noexcept {
-    if constexpr (Channels == 2 && std::is_same_v<StateType, DirectFormII>) {
-      if (n <= 0) return true;
-      if (targetDesign.GetNumStages() != DesignClass::kMaxStages ||
-          currentDesign.GetNumStages() != DesignClass::kMaxStages)
-        return false;
-      const int m = remainingSamples > 0 ? (n < remainingSamples ? n : remainingSamples) : 0;
-      if (m >= 1) {
-        const double reciprocal = 1.0 / remainingSamples;
-        double step[kNumParams];
-        for (int k = 0; k < kNumParams; ++k) {
-          step[k] = (params[k] - current[k]) * reciprocal;
-          if (!Stays(current[k], step[k])) return false;
-        }
-        for (int k = 0; k < kNumParams; ++k) current[k] += step[k];
-      }
-      StereoCascade<DesignClass::kMaxStages> cascade(states[0], states[1]);
-      if (m >= 1) {
-        cascade.SetCoefficients(currentDesign.GetStages());
-        cascade.RunPipelined(m, input, output);
-        remainingSamples -= m;
-        if (remainingSamples == 0) {
-          current = params;
-          currentDesign.Design(current);
-        }
-      }
-      if (m < n) {
-        cascade.SetCoefficients(targetDesign.GetStages());
-        cascade.RunPipelined(
-            n - m, [&input, m](int i) { return input(i + m); },
-            [&output, m](int i, __m128d y) { output(i + m, y); });
-      }
-      cascade.Store(states[0], states[1]);
-      return true;
-    } else {
-      return false;
+  // Audio thread. When the next n samples run on one fixed set of sections
+  // (no parameter moves in them, and where the glide ends within them the
+  // sections before and after are the same bits): those sections; otherwise
+  // null. With restarted true, the answer is for the state a new parameter
+  // set equal to the target would leave (a full glide from where it stands).
+  const BiquadCoefficients* SteadySections(int n, bool restarted = false) const noexcept {
+    if (n <= 0 || remainingSamples < 0 || targetDesign.GetNumStages() != DesignClass::kMaxStages ||
+        currentDesign.GetNumStages() != DesignClass::kMaxStages)
+      return nullptr;
+    const int remaining = restarted ? transitionSamples : remainingSamples;
+    const int m = remaining > 0 ? (n < remaining ? n : remaining) : 0;
+    if (m == 0) return targetDesign.GetStages();
+    const double reciprocal = 1.0 / remaining;
+    for (int k = 0; k < kNumParams; ++k)
+      if (!Stays(current[k], (params[k] - current[k]) * reciprocal)) return nullptr;
+    if (m == n) return currentDesign.GetStages();
+    const int bytes = static_cast<int>(sizeof(BiquadCoefficients)) * DesignClass::kMaxStages;
+    return std::memcmp(currentDesign.GetStages(), targetDesign.GetStages(), static_cast<size_t>(bytes)) == 0
+               ? targetDesign.GetStages()
+               : nullptr;
+  }
+
+  // Audio thread. After the caller has run n samples itself, through
+  // History(), on the sections SteadySections(n) gave: what FilterInPlace
+  // would have left of the glide (its count, and the parameters at its end).
+  void SkipSteady(int n) noexcept {
+    const int m = remainingSamples > 0 ? (n < remainingSamples ? n : remainingSamples) : 0;
+    if (m < 1) return;
+    const double reciprocal = 1.0 / remainingSamples;
+    for (int k = 0; k < kNumParams; ++k) current[k] += (params[k] - current[k]) * reciprocal;
+    remainingSamples -= m;
+    if (remainingSamples == 0) {
+      current = params;
+      currentDesign.Design(current);
     }
   }
+
+  // The history of channel c: the delays of its sections and its anti-denormal offset.
+  CascadeState<DesignClass::kMaxStages, StateType>& History(int c) { return states[c]; }
 
   // The parameters the glide has reached.
   const Params& GetCurrentParams() const { return current; }
