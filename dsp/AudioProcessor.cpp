@@ -233,7 +233,14 @@ void AudioProcessor::MixAndDownsampleByTwo(double** wet, double** dry, double** 
     _mm_storel_pd(outL + (i >> 1), y);
     _mm_storeh_pd(outR + (i >> 1), y);
   };
-  if (downFilter->FilterStereo(n, input, output)) return;
+  // Without mix and gain (the plug-in's case) a plainer loop: fewer registers taken.
+  if (!mixes && !scales) {
+    if (downFilter->FilterStereo(
+            n, [l, r](int i) { return _mm_set_pd(r[i], l[i]); }, output))
+      return;
+  } else if (downFilter->FilterStereo(n, input, output)) {
+    return;
+  }
   if (mixes) {
     Dsp::ScaleChannels<kChannels>(n, wet, mix);
     Dsp::ScaleChannels<kChannels>(n, dry, 1.0 - mix);
