@@ -101,7 +101,13 @@ double DynFilter::BandwidthFromQ(double quality) noexcept {
 }
 
 void DynFilter::UpdateShelfFilters() noexcept {
-  const double bandwidth = BandwidthFromQ(q);
+  // Worked out again only when q changes (every block calls this).
+  if (!bandwidthKnown || !SameBits(q, bandwidthQ)) {
+    bandwidthKnown = true;
+    bandwidthQ = q;
+    bandwidthOfQ = BandwidthFromQ(q);
+  }
+  const double bandwidth = bandwidthOfQ;
   const double rate = static_cast<double>(ProcessingRate());
   Dsp::Params p;
   p[0] = rate;
@@ -156,7 +162,12 @@ void DynFilter::ProcessSamples(double** channels, int n) noexcept {
 void DynFilter::ProcessBlock(double** channels, int n) noexcept {
   inputEnvelopePeak = 0.0;
   detectorEnvelopePeak = 0.0;
-  const double bandScale = 2.0 * std::exp((15.0 - std::fabs(userGainDb)) * kDbToLinear);
+  if (!bandScaleKnown || !SameBits(userGainDb, bandScaleGainDb)) {
+    bandScaleKnown = true;
+    bandScaleGainDb = userGainDb;
+    bandScaleOfGain = 2.0 * std::exp((15.0 - std::fabs(userGainDb)) * kDbToLinear);
+  }
+  const double bandScale = bandScaleOfGain;
 
   // x: mid signal; s: scaled band content (detector shelf output minus mid);
   // inValue/detValue: follower states; inPeak/detPeak: block peaks of the scaled followers.
