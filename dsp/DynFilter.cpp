@@ -203,10 +203,12 @@ void DynFilter::ProcessBlock(double** channels, int n) noexcept {
   // that the band's gain comes out as it was, so that the main shelf runs on
   // the sections it has now. Whether the guess held is known after the gain
   // computer; if it did, those samples are the main shelf's output, computed
-  // by the same operations, and the main shelf's own pass is saved.
+  // by the same operations, and the main shelf's own pass is saved. While the
+  // gain moves from block to block (the guess failed last time) no guess is made.
   const Dsp::BiquadCoefficients* detectorSections = detectorFilter->SteadySections(n);
-  const Dsp::BiquadCoefficients* guessed = detectorSections ? mainFilter->SteadySections(n, true) : nullptr;
-  const Dsp::BiquadCoefficients guess = guessed ? *guessed : Dsp::BiquadCoefficients{};
+  const Dsp::BiquadCoefficients* steadyMain = mainFilter->SteadySections(n, true);
+  const Dsp::BiquadCoefficients guess = steadyMain ? *steadyMain : Dsp::BiquadCoefficients{};
+  const bool guessed = detectorSections && steadyMain && mainGuessHeld;
   using History = Dsp::CascadeState<1, Dsp::DirectFormII>;
   History mainEnd[2] = {mainFilter->History(0), mainFilter->History(1)};
   if (detectorSections) {
@@ -293,8 +295,9 @@ void DynFilter::ProcessBlock(double** channels, int n) noexcept {
   dynamicGainDb = setMode ? userGainDb : ComputeGainDb(detectorEnvelopePeak, thr, userGainDb);
 
   UpdateShelfFilters();
-  const Dsp::BiquadCoefficients* sections = guessed ? mainFilter->SteadySections(n) : nullptr;
-  if (sections && std::memcmp(sections, &guess, sizeof guess) == 0) {
+  const Dsp::BiquadCoefficients* sections = steadyMain ? mainFilter->SteadySections(n) : nullptr;
+  mainGuessHeld = sections && std::memcmp(sections, &guess, sizeof guess) == 0;
+  if (guessed && mainGuessHeld) {
     mainFilter->History(0) = mainEnd[0];
     mainFilter->History(1) = mainEnd[1];
     mainFilter->SkipSteady(n);
