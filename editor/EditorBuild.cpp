@@ -6,6 +6,9 @@
 #include "ICairoSwitch.h"
 #include "IFaderWithCaption.h"
 #include "IGraphics.h"
+#if defined(__linux__)
+#include "IGraphicsLinux.h"
+#endif
 #include "IKnobRotaterControl.h"
 #include "IPlugBase.h"
 #include "ModuleResources.h"
@@ -62,7 +65,11 @@ const IRECT kVersionLabel(97, 450, 139, 462);
 
 IGraphics* CreateEditor(IPlugBase* plug, int width, int height, int frameRate) {
   // The bitmaps are this module's compiled-in resources, which the graphics find by id.
+#if defined(__linux__)
+  IGraphics* graphics = new IGraphicsLinux(plug, width, height, frameRate);  // the platform's editor graphics
+#else
   IGraphics* graphics = new IGraphics(plug, width, height, frameRate);
+#endif
   SharedCairoCanvas* canvas = new SharedCairoCanvas(plug);
   plug->SetCairoCanvas(canvas);
   canvas->SetResourceHandle(ThisModuleResources());

@@ -173,7 +173,11 @@ bool IGraphics::ApplyValueEntry() {
   if (!param) return false;
   const double plain = state == EntryState::kConfirmedText ? std::atof(mEntryText.Get()) : mEntryValue;
   control->SetValue(param->ToNormalized(plain));
+  // A VST3 host takes an edit only between beginEdit and endEdit: the entered
+  // value, applied after the press's gesture has ended, gets a gesture of its own.
+  mPlug->BeginInformHostOfParamChange(control->ParamIdx());
   control->MarkForRedraw(true);
+  mPlug->EndInformHostOfParamChange(control->ParamIdx());
   return true;
 }
 
@@ -271,6 +275,16 @@ bool IGraphics::OnMouseDown(int x, int y, const IMouseKeys& keys) {
       ConfirmValueEntry(mField.Text());
     }
     return true;
+  }
+  // In Reaper a right-button press on a control of a parameter opens the
+  // host's own menu for that parameter and does not reach the control.
+  if (keys.R && mPlug && mPlug->GetHost() == IPlugBase::kHostReaper) {
+    const int index = MouseTargetAt(x, y);
+    const IControl* target = index >= 0 ? mControls[static_cast<size_t>(index)] : nullptr;
+    if (target && target->ParamIdx() >= 0 && mPlug->PopupHostContextMenuForParam(target->ParamIdx(), x, y)) {
+      ReleaseMouse();
+      return true;
+    }
   }
   IControl* c = BeginGesture(x, y);
   if (!c) return false;

@@ -39,7 +39,10 @@ class IPlugBase;
 //    greyed and IsHit(); for a control bound to a parameter,
 //    IPlugBase::BeginInformHostOfParamChange before HandleMouseDown and
 //    EndInformHostOfParamChange at the release; drags go to the pressed
-//    control with the movement since the last event; a double-click goes to
+//    control with the movement since the last event; in a host identified
+//    as Reaper a right-button press on a control bound to a parameter goes
+//    to the host's menu (IPlugBase::PopupHostContextMenuForParam) instead,
+//    when the host shows one; a double-click goes to
 //    the control found the same way (HandleDoubleClick), with the same
 //    begin and end.
 //  - Value entry: PromptForValue shows the text field over the control (or

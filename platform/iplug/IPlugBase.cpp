@@ -1,8 +1,10 @@
 #include "IPlugBase.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "IGraphics.h"
 #include "IParam.h"
@@ -217,3 +219,11 @@ void IPlugBase::PushAllParamValues() {
   if (!mGraphics) return;
   for (int i = 0; i < NParams(); ++i) mGraphics->PushParamValue(i, ParamAt(i)->Value(), false);
 }
+
+void IPlugBase::SetHostName(const char* name) {
+  std::string lower(name ? name : "");
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  mHost = lower.find("reaper") != std::string::npos ? kHostReaper : kHostUnknown;
+}
+
+bool IPlugBase::PopupHostContextMenuForParam(int /*paramIdx*/, int /*x*/, int /*y*/) { return false; }

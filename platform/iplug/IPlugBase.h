@@ -79,6 +79,17 @@ class IPlugBase {
   virtual void BeginInformHostOfParamChange(int index);
   virtual void EndInformHostOfParamChange(int index);
 
+  // --- Host identification -------------------------------------------------
+  enum EHost { kHostUnknown = 0, kHostReaper = 1 };
+  // User-interface thread (the format wrapper's initialise step). Identifies
+  // the host by the name it gives (case ignored): "reaper" in it is Reaper.
+  void SetHostName(const char* name);
+  EHost GetHost() const { return mHost; }
+  // User-interface thread, from the editor's mouse dispatch. Shows the host's
+  // own menu for parameter paramIdx at (x, y) in editor pixels; true when the
+  // host showed one. Base: false (no host menu).
+  virtual bool PopupHostContextMenuForParam(int paramIdx, int x, int y);
+
   // --- Identity ------------------------------------------------------------
   const char* EffectName() const { return mEffectName.Get(); }
   const char* ProductName() const { return mProductName.Get(); }
@@ -193,4 +204,5 @@ class IPlugBase {
 
   IGraphics* mGraphics = nullptr;
   SharedCairoCanvas* mCanvas = nullptr;
+  EHost mHost = kHostUnknown;
 };

@@ -12,7 +12,13 @@
 
 #include "IGraphics.h"
 #include "IParam.h"
+#if defined(__linux__)
+#include "IGraphicsLinux.h"
+#include "IPlugVST3View.h"
+#endif
 #include "ScopedDenormalGuard.h"
+#include "vst3/IContextMenu.h"
+#include "vst3/IHostApplication.h"
 #include "vst3/RangeParameter.h"
 #include "vst3/StringConvert.h"
 #include "vst3/StringListParameter.h"
@@ -90,6 +96,17 @@ IParam* IPlugVST3::PluginParam(ParamID id) const {
 
 tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context) {
   const tresult result = SingleComponentEffect::initialize(context);
+  // The host is identified by the name its context gives.
+  IHostApplication* app = nullptr;
+  if (context &&
+      context->queryInterface(IHostApplication::iid, reinterpret_cast<void**>(&app)) == kResultOk && app) {
+    String128 name{};
+    if (app->getName(name) == kResultOk) {
+      name[127] = 0;
+      SetHostName(StringConvert::toUtf8(name).c_str());
+    }
+    app->release();
+  }
   if (getAudioInputCount() == 0 && getAudioOutputCount() == 0) {
     addAudioInput("Main Input", SpeakerArr::kStereo);
     addAudioOutput("Output", SpeakerArr::kStereo);
@@ -434,6 +451,9 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value) {
   ParamValue normalized = 0.0;
   if (!LimitNormalized(value, &normalized)) return kResultFalse;
   param->StoreValue(param->FromNormalized(normalized));
+  // The controls of an open editor follow the host.
+  if (IGraphics* graphics = EditorGraphics())
+    graphics->PushParamValue(static_cast<int>(id), normalized, true);
   return kResultOk;
 }
 
@@ -446,3 +466,29 @@ void IPlugVST3::InformHostOfParamChange(int index, double normalized) {
 void IPlugVST3::BeginInformHostOfParamChange(int index) { beginEdit(static_cast<ParamID>(index)); }
 
 void IPlugVST3::EndInformHostOfParamChange(int index) { endEdit(static_cast<ParamID>(index)); }
+
+// ---- Editor view
+
+IPlugView* PLUGIN_API IPlugVST3::createView(FIDString name) {
+  if (!name || std::strcmp(name, "editor") != 0) return nullptr;
+#if defined(__linux__)
+  if (dynamic_cast<IGraphicsLinux*>(EditorGraphics())) return new (std::nothrow) IPlugVST3View(this);
+#endif
+  return nullptr;
+}
+
+bool IPlugVST3::PopupHostContextMenuForParam(int paramIdx, int x, int y) {
+  IComponentHandler* handler = getComponentHandler();
+  if (!mOpenView || !handler || paramIdx < 0) return false;
+  IComponentHandler3* handler3 = nullptr;
+  if (handler->queryInterface(IComponentHandler3::iid, reinterpret_cast<void**>(&handler3)) != kResultOk ||
+      !handler3)
+    return false;
+  const ParamID id = static_cast<ParamID>(paramIdx);
+  IContextMenu* menu = handler3->createContextMenu(mOpenView, &id);
+  handler3->release();
+  if (!menu) return false;
+  menu->popup(x, y);
+  menu->release();
+  return true;
+}

@@ -102,6 +102,18 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                    Steinberg::Vst::ParamValue value) override;
 
+  // ---- Editor view (user-interface thread)
+  // "editor": a new view of the editor (IPlugVST3View, 400 x 480, in an X11
+  // window); any other name, or no editor: null.
+  Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+  // The attached view, kept by the view itself while it is attached (null: none).
+  void SetOpenView(Steinberg::IPlugView* view) { mOpenView = view; }
+  Steinberg::IPlugView* OpenView() const { return mOpenView; }
+  // The host's menu for the parameter (IComponentHandler3::createContextMenu
+  // for the attached view, popped up at (x, y)); false without an attached
+  // view, a handler with IComponentHandler3 or a menu from it.
+  bool PopupHostContextMenuForParam(int paramIdx, int x, int y) override;
+
   // ---- IPlugBase host notifications: editor edits reach the component handler.
   void InformHostOfParamChange(int index, double normalized) override;
   void BeginInformHostOfParamChange(int index) override;
@@ -130,5 +142,6 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
 
   std::atomic<bool> mBypass{false};
   Steinberg::Vst::ProcessContext mProcessContext{};
+  Steinberg::IPlugView* mOpenView = nullptr;
   Buffers mBuffers;
 };
