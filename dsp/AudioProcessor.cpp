@@ -181,6 +181,7 @@ void AudioProcessor::ProcessSlice(double** io, int nFrames, bool firstSlice) noe
 void AudioProcessor::UpsampleAndFindPeaks(double** in, double** out, int n, double* peaks) noexcept {
   const int factor = oversampling < 1 ? 1 : oversampling;
   if (factor == 2) {
+    if (upFilter->UpsampleByTwoWide(in, out, n, peaks)) return;
     const double* l = in[0];
     const double* r = in[1];
     double* outL = out[0];
@@ -235,6 +236,7 @@ void AudioProcessor::MixAndDownsampleByTwo(double** wet, double** dry, double** 
   };
   // Without mix and gain (the plug-in's case) a plainer loop: fewer registers taken.
   if (!mixes && !scales) {
+    if (downFilter->DownsampleByTwoWide(wet, out, n)) return;
     if (downFilter->FilterStereo(
             n, [l, r](int i) { return _mm_set_pd(r[i], l[i]); }, output))
       return;

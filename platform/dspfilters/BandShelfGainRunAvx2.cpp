@@ -39,6 +39,7 @@ bool FactorsAvx2(const double* gainsDb, int count, double* out) {
     _mm256_store_pd(a, TenToTheFortieth(g));
     for (int j = 3; j >= 0; --j) out[5 * l[j]] = a[j];
   }
+  _mm256_zeroupper();  // for the SSE2 code that follows
   return inRange;
 }
 
@@ -77,6 +78,7 @@ void SectionsAvx2(double alphaValue, double minusTwoCosValue, double* out, int c
     for (int j = 3; j >= 0; --j)
       for (int t = 0; t < 5; ++t) out[5 * l[j] + t] = v[t][j];
   }
+  _mm256_zeroupper();  // for the SSE2 code that follows
 }
 
 }  // namespace Dsp::RBJ::Design::GainRun

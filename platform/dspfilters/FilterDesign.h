@@ -2,7 +2,9 @@
 
 #include <type_traits>
 
+#include "CascadeAvx2.h"
 #include "CascadeState.h"
+#include "CpuFeatures.h"
 #include "Filter.h"
 #include "StereoCascade.h"
 
@@ -26,6 +28,12 @@ class FilterDesign : public Filter {
     const BiquadCoefficients* coefficients = design.GetStages();
     if constexpr (Channels == 2) {
       if constexpr (std::is_same_v<StateType, DirectFormII>) {
+        if (WideForm(n)) {
+          // Two sections of both channels in each AVX2 register, the same bits again.
+          CascadeAvx2::RunFourInPlace(&states[0].stage[0].w1, &states[1].stage[0].w1, &coefficients[0].b0,
+                                      channels[0], channels[1], n);
+          return;
+        }
         if (stages == DesignClass::kMaxStages) {
           // Both channels in one SIMD register, the same bits as one at a time.
           StereoCascade<DesignClass::kMaxStages> cascade(states[0], states[1]);
@@ -75,10 +83,47 @@ class FilterDesign : public Filter {
     }
   }
 
+  // Audio thread. Where four sections of two channels run in AVX2 registers:
+  // zero-stuffs in[c] (n / 2 samples) by two with gain 2 into out[c] (n
+  // samples), filters out as FilterInPlace would and puts the largest
+  // magnitude of each channel of out into peaks (as FindPeaks); returns true.
+  // Otherwise returns false and does nothing.
+  bool UpsampleByTwoWide(double* const* in, double* const* out, int n, double* peaks) noexcept {
+    if (!WideForm(n)) return false;
+    CascadeAvx2::UpsampleByTwo(&states[0].stage[0].w1, &states[1].stage[0].w1, &design.GetStages()[0].b0,
+                               in[0], in[1], out[0], out[1], n, peaks);
+    return true;
+  }
+
+  // Audio thread. As UpsampleByTwoWide: filters in[c] (n samples) as
+  // FilterInPlace would, without changing it, and keeps the first of every two
+  // filtered samples in out[c]; returns true. Otherwise false, nothing done.
+  bool DownsampleByTwoWide(double* const* in, double* const* out, int n) noexcept {
+    if (!WideForm(n)) return false;
+    CascadeAvx2::DownsampleByTwo(&states[0].stage[0].w1, &states[1].stage[0].w1, &design.GetStages()[0].b0,
+                                 in[0], in[1], out[0], out[1], n);
+    return true;
+  }
+
   // The current design, for inspection.
   const DesignClass& GetDesign() const { return design; }
 
  private:
+  // True where FilterInPlace takes the AVX2 form for n samples: four sections
+  // of two channels of Direct Form II, all in use, on a processor with AVX2,
+  // and enough samples to repay its slower first and last steps.
+  bool WideForm(int n) const noexcept {
+    constexpr int kWideMinimumSamples = 256;
+    if constexpr (Channels == 2 && std::is_same_v<StateType, DirectFormII> && DesignClass::kMaxStages == 4) {
+      static_assert(sizeof(BiquadCoefficients) == 5 * sizeof(double));
+      static_assert(sizeof(CascadeState<4, DirectFormII>) == 9 * sizeof(double));
+      return n >= kWideMinimumSamples && design.GetNumStages() == 4 && CpuHasAvx2();
+    } else {
+      (void)n;
+      return false;
+    }
+  }
+
   DesignClass design;
   CascadeState<DesignClass::kMaxStages, StateType> states[Channels];
 };

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "BandShelfGainRun.h"
+#include "CpuFeatures.h"
 
 namespace Dsp::RBJ::Design {
 
@@ -136,19 +137,11 @@ void SectionsSse2(double alphaValue, double minusTwoCosValue, double* out, int c
   }
 }
 
-bool HasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
+bool HasAvx2() { return CpuHasAvx2(); }
 
 }  // namespace GainRun
 
-namespace {
-
-// Chosen once, when the module loads.
-const bool kUseAvx2 = GainRun::HasAvx2();
-
-}  // namespace
+namespace {}  // namespace
 
 void BandShelf::DesignGains(const double* gainsDb, int count, BiquadCoefficients* out) const {
   static_assert(sizeof(BiquadCoefficients) == 5 * sizeof(double));
@@ -159,13 +152,13 @@ void BandShelf::DesignGains(const double* gainsDb, int count, BiquadCoefficients
   // First the gain factors (kept in b0 for the moment), then the sections:
   // two short loops whose iterations the processor overlaps.
   double* terms = &out[0].b0;
-  const bool inRange =
-      kUseAvx2 ? GainRun::FactorsAvx2(gainsDb, count, terms) : GainRun::FactorsSse2(gainsDb, count, terms);
+  const bool inRange = CpuHasAvx2() ? GainRun::FactorsAvx2(gainsDb, count, terms)
+                                    : GainRun::FactorsSse2(gainsDb, count, terms);
   if (!inRange) {
     for (int i = 0; i < count; ++i) out[i] = Finish(shape, gainsDb[i]);
     return;
   }
-  if (kUseAvx2)
+  if (CpuHasAvx2())
     GainRun::SectionsAvx2(shape.alpha, -2.0 * shape.cs, terms, count);
   else
     GainRun::SectionsSse2(shape.alpha, -2.0 * shape.cs, terms, count);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CpuFeatures.h"
 #include "DynFilter.h"
 #include "ScalarReference.h"
 
@@ -221,6 +222,16 @@ TEST(EngineEquivalence, FixedBlockSizesAtEveryRateAndSetting) {
   MatrixResult r;
   RunMatrix(false, {32, 512, 2048}, r);
   Report("fixed blocks", r);
+}
+
+TEST(EngineEquivalence, SseFormsWhereTheProcessorHasAvx2) {
+  // The same matrix with the AVX2 forms forbidden: the SSE2 forms that
+  // processors without AVX2 run.
+  Dsp::AllowAvx2(false);
+  MatrixResult r;
+  RunMatrix(false, {0, 512}, r);
+  Dsp::AllowAvx2(true);
+  Report("SSE2 forms", r);
 }
 
 TEST(EngineEquivalence, UnderFlushToZero) {
