@@ -208,6 +208,11 @@ TEST(LegendreLowPassFilter, AvxFormsGiveTheBitsOfTheSseForm) {
     cascade.Store(narrow[which][0], narrow[which][1]);
   };
   auto history = [&](int which, int c) { return &wide[which][c].stage[0].w1; };
+  // The same bits (an empty vector has no data to compare).
+  auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0);
+  };
   std::mt19937 random(3u);
   std::uniform_real_distribution<double> value(-1.0, 1.0);
   for (int n : {1, 2, 3, 5, 6, 7, 8, 12, 13, 14, 64, 1000, 2, 1, 0, 4096, 9}) {
@@ -217,8 +222,8 @@ TEST(LegendreLowPassFilter, AvxFormsGiveTheBitsOfTheSseForm) {
     std::vector<double> l2 = l, r2 = r;
     Dsp::CascadeAvx2::RunFourInPlace(history(0, 0), history(0, 1), coefficients, l.data(), r.data(), n);
     runNarrow(0, l2.data(), r2.data(), n);
-    ASSERT_EQ(std::memcmp(l.data(), l2.data(), sizeof(double) * l.size()), 0) << n;
-    ASSERT_EQ(std::memcmp(r.data(), r2.data(), sizeof(double) * r.size()), 0) << n;
+    ASSERT_TRUE(same(l, l2)) << n;
+    ASSERT_TRUE(same(r, r2)) << n;
 
     // Upsampling by two (n host samples, 2 n out) with peaks.
     std::vector<double> outL(2 * l.size()), outR(outL.size()), stuffedL(outL.size(), 0.0),
@@ -228,8 +233,8 @@ TEST(LegendreLowPassFilter, AvxFormsGiveTheBitsOfTheSseForm) {
     Dsp::CascadeAvx2::UpsampleByTwo(history(1, 0), history(1, 1), coefficients, l.data(), r.data(),
                                     outL.data(), outR.data(), 2 * n, peaks);
     runNarrow(1, stuffedL.data(), stuffedR.data(), 2 * n);
-    ASSERT_EQ(std::memcmp(outL.data(), stuffedL.data(), sizeof(double) * outL.size()), 0) << n;
-    ASSERT_EQ(std::memcmp(outR.data(), stuffedR.data(), sizeof(double) * outR.size()), 0) << n;
+    ASSERT_TRUE(same(outL, stuffedL)) << n;
+    ASSERT_TRUE(same(outR, stuffedR)) << n;
     double expected[2] = {0.0, 0.0};
     for (size_t i = 0; i < outL.size(); ++i)
       expected[0] = std::max(expected[0], std::fabs(outL[i])),
