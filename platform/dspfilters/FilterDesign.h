@@ -113,7 +113,7 @@ class FilterDesign : public Filter {
   // of two channels of Direct Form II, all in use, on a processor with AVX2,
   // and enough samples to repay its slower first and last steps.
   bool WideForm(int n) const noexcept {
-    constexpr int kWideMinimumSamples = 256;
+    constexpr int kWideMinimumSamples = 64;
     if constexpr (Channels == 2 && std::is_same_v<StateType, DirectFormII> && DesignClass::kMaxStages == 4) {
       static_assert(sizeof(BiquadCoefficients) == 5 * sizeof(double));
       static_assert(sizeof(CascadeState<4, DirectFormII>) == 9 * sizeof(double));
