@@ -103,9 +103,10 @@ void Run(double* left, double* right, const double* coefficients, const double* 
   };
 
   // A step in SSE2 registers: each section whose sample lies in the block.
-  auto edgeStep = [&](int t) {
+  auto edgeStep = [&](int t) __attribute__((always_inline)) {
     off = _mm_xor_pd(off, sign);
     __m128d y[kStages];
+#pragma GCC unroll 4
     for (int k = 0; k < kStages; ++k) {
       const int i = t - kSkew * k;
       y[k] = _mm_setzero_pd();
@@ -114,6 +115,7 @@ void Run(double* left, double* right, const double* coefficients, const double* 
       y[k] = s[k].Run(x, off);
       if (k == kStages - 1) output(i, y[k]);
     }
+#pragma GCC unroll 4
     for (int k = 0; k < kStages; ++k) {
       y2[k] = y1[k];
       y1[k] = y[k];
