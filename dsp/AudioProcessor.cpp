@@ -1,5 +1,7 @@
 #include "AudioProcessor.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -125,37 +127,129 @@ void AudioProcessor::ProcessSlice(double** io, int nFrames, bool firstSlice) noe
   const int n = nFrames * factor;
   double* w[kChannels] = {Data(wetBuffers, 0), Data(wetBuffers, 1)};
   double* d[kChannels] = {Data(dryBuffers, 0), Data(dryBuffers, 1)};
+  // Passes that change no sample are left out: a gain of exactly 1 (x times 1
+  // is x). A mix of exactly 1 adds the dry signal times 0, which changes no
+  // finite sample either (only the sign of a zero, or a sample whose dry
+  // value is not finite), so the dry copy is not made then.
+  const bool mixes = mix != 1.0;
 
-  Dsp::ScaleChannels<kChannels>(nFrames, io, preGain);
+  if (preGain != 1.0) Dsp::ScaleChannels<kChannels>(nFrames, io, preGain);
 
+  // The block the subclass processes: at factor 1 without a mix the caller's
+  // own buffers, in place.
+  double** wet = w;
+  double peaks[kChannels];
   if (factor < 2) {
-    for (int c = 0; c < kChannels; ++c) std::memcpy(w[c], io[c], sizeof(double) * static_cast<size_t>(n));
+    if (mixes)
+      for (int c = 0; c < kChannels; ++c) std::memcpy(w[c], io[c], sizeof(double) * static_cast<size_t>(n));
+    else
+      wet = io;
+    FindPeaks(wet, n, peaks);
   } else {
-    Upsample(io, w, n);
+    UpsampleAndFindPeaks(io, w, n, peaks);
   }
 
   // The peaks of a sliced host block are those of the whole block.
-  double peaks[kChannels];
-  FindPeaks(w, n, peaks);
   for (int c = 0; c < kChannels; ++c)
     inputPeak[c] = firstSlice || peaks[c] > inputPeak[c] ? peaks[c] : inputPeak[c];
 
-  for (int c = 0; c < kChannels; ++c) std::memcpy(d[c], w[c], sizeof(double) * static_cast<size_t>(n));
+  if (mixes)
+    for (int c = 0; c < kChannels; ++c) std::memcpy(d[c], wet[c], sizeof(double) * static_cast<size_t>(n));
 
-  ProcessSamples(w, n);
+  ProcessSamples(wet, n);
 
-  const double dryShare = 1.0 - mix;
-  Dsp::ScaleChannels<kChannels>(n, w, mix);
-  Dsp::ScaleChannels<kChannels>(n, d, dryShare);
-  Dsp::AddChannels<kChannels>(n, w, d);
-
-  Dsp::ScaleChannels<kChannels>(n, w, postGain);
+  if (factor == 2) {
+    MixAndDownsampleByTwo(w, d, io, n, mixes);
+    return;
+  }
+  if (mixes) {
+    const double dryShare = 1.0 - mix;
+    Dsp::ScaleChannels<kChannels>(n, wet, mix);
+    Dsp::ScaleChannels<kChannels>(n, d, dryShare);
+    Dsp::AddChannels<kChannels>(n, wet, d);
+  }
+  if (postGain != 1.0) Dsp::ScaleChannels<kChannels>(n, wet, postGain);
 
   if (factor < 2) {
-    for (int c = 0; c < kChannels; ++c) std::memcpy(io[c], w[c], sizeof(double) * static_cast<size_t>(n));
+    if (wet != io)
+      for (int c = 0; c < kChannels; ++c) std::memcpy(io[c], wet[c], sizeof(double) * static_cast<size_t>(n));
   } else {
-    Downsample(w, io, n);
+    Downsample(wet, io, n);
   }
+}
+
+void AudioProcessor::UpsampleAndFindPeaks(double** in, double** out, int n, double* peaks) noexcept {
+  const int factor = oversampling < 1 ? 1 : oversampling;
+  if (factor == 2) {
+    if (upFilter->UpsampleByTwoWide(in, out, n, peaks)) return;
+    const double* l = in[0];
+    const double* r = in[1];
+    double* outL = out[0];
+    double* outR = out[1];
+    // Zero-stuffing: sample 2j is 2 x in[j], sample 2j + 1 is 0.
+    auto input = [l, r](int i) {
+      return i & 1 ? _mm_setzero_pd() : _mm_mul_pd(_mm_set1_pd(2.0), _mm_set_pd(r[i >> 1], l[i >> 1]));
+    };
+    // peak: the largest magnitude so far. max(a, m) is a > m ? a : m, so NaN
+    // is passed over as in FindPeaks.
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    __m128d peak = _mm_setzero_pd();
+    auto output = [&](int i, __m128d y) {
+      _mm_storel_pd(outL + i, y);
+      _mm_storeh_pd(outR + i, y);
+      peak = _mm_max_pd(_mm_and_pd(y, absMask), peak);
+    };
+    if (upFilter->FilterStereo(n, input, output)) {
+      _mm_storel_pd(peaks, peak);
+      _mm_storeh_pd(peaks + 1, peak);
+      return;
+    }
+  }
+  Upsample(in, out, n);
+  FindPeaks(out, n, peaks);
+}
+
+void AudioProcessor::MixAndDownsampleByTwo(double** wet, double** dry, double** out, int n,
+                                           bool mixes) noexcept {
+  const double* l = wet[0];
+  const double* r = wet[1];
+  const double* dryL = dry[0];
+  const double* dryR = dry[1];
+  double* outL = out[0];
+  double* outR = out[1];
+  const __m128d wetShare = _mm_set1_pd(mix);
+  const __m128d dryShare = _mm_set1_pd(1.0 - mix);
+  const __m128d gain = _mm_set1_pd(postGain);
+  const bool scales = postGain != 1.0;
+  // Sample i: wet x mix + dry x (1 - mix), times the output gain, as the three passes compute it.
+  auto input = [&](int i) {
+    __m128d x = _mm_set_pd(r[i], l[i]);
+    if (mixes) x = _mm_add_pd(_mm_mul_pd(x, wetShare), _mm_mul_pd(_mm_set_pd(dryR[i], dryL[i]), dryShare));
+    if (scales) x = _mm_mul_pd(x, gain);
+    return x;
+  };
+  // The first sample of every pair is kept.
+  auto output = [outL, outR](int i, __m128d y) {
+    if (i & 1) return;
+    _mm_storel_pd(outL + (i >> 1), y);
+    _mm_storeh_pd(outR + (i >> 1), y);
+  };
+  // Without mix and gain (the plug-in's case) a plainer loop: fewer registers taken.
+  if (!mixes && !scales) {
+    if (downFilter->DownsampleByTwoWide(wet, out, n)) return;
+    if (downFilter->FilterStereo(
+            n, [l, r](int i) { return _mm_set_pd(r[i], l[i]); }, output))
+      return;
+  } else if (downFilter->FilterStereo(n, input, output)) {
+    return;
+  }
+  if (mixes) {
+    Dsp::ScaleChannels<kChannels>(n, wet, mix);
+    Dsp::ScaleChannels<kChannels>(n, dry, 1.0 - mix);
+    Dsp::AddChannels<kChannels>(n, wet, dry);
+  }
+  if (scales) Dsp::ScaleChannels<kChannels>(n, wet, postGain);
+  Downsample(wet, out, n);
 }
 
 void AudioProcessor::Upsample(double** in, double** out, int n) noexcept {
@@ -183,10 +277,17 @@ void AudioProcessor::Downsample(double** in, double** out, int n) noexcept {
 }
 
 void AudioProcessor::FindPeaks(double** channels, int n, double* peaks) noexcept {
+  // Two samples at a time: max(a, m) is a > m ? a : m, so each lane keeps the
+  // largest magnitude of its samples and passes NaN over; the larger of the
+  // two lanes is the largest of all, as one sample at a time finds it.
+  const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
   for (int c = 0; c < kChannels; ++c) {
     const double* x = channels[c];
-    double m = 0.0;
-    for (int i = 0; i < n; ++i) {
+    __m128d lanes = _mm_setzero_pd();
+    int i = 0;
+    for (; i + 2 <= n; i += 2) lanes = _mm_max_pd(_mm_and_pd(_mm_loadu_pd(x + i), absMask), lanes);
+    double m = std::max(_mm_cvtsd_f64(lanes), _mm_cvtsd_f64(_mm_unpackhi_pd(lanes, lanes)));
+    for (; i < n; ++i) {
       const double a = std::fabs(x[i]);
       if (a > m) m = a;
     }

@@ -100,4 +100,9 @@ class AudioProcessor {
   // Frames per slice that all four buffers can hold at the current factor.
   int SliceCapacityFrames() const noexcept;
   void ProcessSlice(double** io, int nFrames, bool firstSlice) noexcept;
+  // Upsample, then FindPeaks on its output, in one pass where the filter allows.
+  void UpsampleAndFindPeaks(double** in, double** out, int n, double* peaks) noexcept;
+  // At factor 2: the mix (when mixes) and the output gain (when not 1) of
+  // wet and dry, then Downsample into out, in one pass where the filter allows.
+  void MixAndDownsampleByTwo(double** wet, double** dry, double** out, int n, bool mixes) noexcept;
 };

@@ -1,6 +1,9 @@
 #include "DynFilter.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +38,8 @@ void FreeDetectorBuffer(double* buffer) {
   std::free(buffer);
 #endif
 }
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
 int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -112,7 +117,13 @@ double DynFilter::BandwidthFromQ(double quality) noexcept {
 }
 
 void DynFilter::UpdateShelfFilters() noexcept {
-  const double bandwidth = BandwidthFromQ(q);
+  // Worked out again only when q changes (every block calls this).
+  if (!bandwidthKnown || !SameBits(q, bandwidthQ)) {
+    bandwidthKnown = true;
+    bandwidthQ = q;
+    bandwidthOfQ = BandwidthFromQ(q);
+  }
+  const double bandwidth = bandwidthOfQ;
   const double rate = static_cast<double>(ProcessingRate());
   Dsp::Params p;
   p[0] = rate;
@@ -165,20 +176,19 @@ void DynFilter::ProcessSamples(double** channels, int n) noexcept {
 }
 
 void DynFilter::ProcessBlock(double** channels, int n) noexcept {
-  std::memcpy(detectorBuffers[0], channels[0], sizeof(double) * static_cast<size_t>(n));
-  std::memcpy(detectorBuffers[1], channels[1], sizeof(double) * static_cast<size_t>(n));
-  detectorFilter->FilterInPlace(n, detectorBuffers);
-
   inputEnvelopePeak = 0.0;
   detectorEnvelopePeak = 0.0;
-  const double bandScale = 2.0 * std::exp((15.0 - std::fabs(userGainDb)) * kDbToLinear);
+  if (!bandScaleKnown || !SameBits(userGainDb, bandScaleGainDb)) {
+    bandScaleKnown = true;
+    bandScaleGainDb = userGainDb;
+    bandScaleOfGain = 2.0 * std::exp((15.0 - std::fabs(userGainDb)) * kDbToLinear);
+  }
+  const double bandScale = bandScaleOfGain;
 
   // x: mid signal; s: scaled band content (detector shelf output minus mid);
   // inValue/detValue: follower states; inPeak/detPeak: block peaks of the scaled followers.
   const double* left = channels[0];
   const double* right = channels[1];
-  const double* detLeft = detectorBuffers[0];
-  const double* detRight = detectorBuffers[1];
   const double inAttack = inputEnvelope.attackCoef;
   const double inRelease = inputEnvelope.releaseCoef;
   const double detAttack = detectorEnvelope.attackCoef;
@@ -187,18 +197,106 @@ void DynFilter::ProcessBlock(double** channels, int n) noexcept {
   double detValue = detectorEnvelope.value;
   double inPeak = 0.0;
   double detPeak = 0.0;
-  for (int i = 0; i < n; ++i) {
+  // One follower step of sample i, d the mid of the detector shelf's output.
+  // With equal attack and release coefficients (as the plug-in sets them) the
+  // choice between them is left out: it picks the same value either way.
+  auto follow = [&](int i, double d, auto sameCoefficients) {
     const double x = (left[i] + right[i]) * 0.5;
     const double a = std::fabs(x);
-    double coef = a > inValue ? inAttack : inRelease;
+    double coef = sameCoefficients ? inRelease : (a > inValue ? inAttack : inRelease);
     inValue = (1.0 - coef) * a + coef * inValue;
     if (inValue * kPeakScale > inPeak) inPeak = inValue * kPeakScale;
-
-    const double d = (detLeft[i] + detRight[i]) * 0.5;
     const double s = std::fabs((d - x) * bandScale);
-    coef = s > detValue ? detAttack : detRelease;
+    coef = sameCoefficients ? detRelease : (s > detValue ? detAttack : detRelease);
     detValue = (1.0 - coef) * s + coef * detValue;
     if (detValue * kPeakScale > detPeak) detPeak = detValue * kPeakScale;
+  };
+  const bool sameCoefficients = SameBits(inAttack, inRelease) && SameBits(detAttack, detRelease);
+
+  // Steady detector shelf (the usual case): one pass over the block runs it on
+  // the block as it arrives and hands each sample straight to the followers.
+  // The same pass runs the main shelf on a guess, into the detector buffers:
+  // that the band's gain comes out as it was, so that the main shelf runs on
+  // the sections it has now. Whether the guess held is known after the gain
+  // computer; if it did, those samples are the main shelf's output, computed
+  // by the same operations, and the main shelf's own pass is saved. While the
+  // gain moves from block to block (the guess failed last time) no guess is made.
+  const Dsp::BiquadCoefficients* detectorSections = detectorFilter->SteadySections(n);
+  const Dsp::BiquadCoefficients* steadyMain = mainFilter->SteadySections(n, true);
+  const Dsp::BiquadCoefficients guess = steadyMain ? *steadyMain : Dsp::BiquadCoefficients{};
+  const bool guessed = detectorSections && steadyMain && mainGuessHeld;
+  using History = Dsp::CascadeState<1, Dsp::DirectFormII>;
+  History mainEnd[2] = {mainFilter->History(0), mainFilter->History(1)};
+  if (detectorSections) {
+    // Glossary: x both channels of sample i; dh1/dh2, mh1/mh2 the delays of
+    // the detector and main shelves (lane 0 left, lane 1 right); dOff/mOff
+    // their offsets; dc/mc their sections.
+    auto pass = [&](auto same, auto withMain) {
+      History& dl = detectorFilter->History(0);
+      History& dr = detectorFilter->History(1);
+      __m128d dh1 = _mm_set_pd(dr.stage[0].w1, dl.stage[0].w1),
+              dh2 = _mm_set_pd(dr.stage[0].w2, dl.stage[0].w2);
+      __m128d dOff = _mm_set_pd(dr.offset, dl.offset);
+      __m128d mh1 = _mm_set_pd(mainEnd[1].stage[0].w1, mainEnd[0].stage[0].w1);
+      __m128d mh2 = _mm_set_pd(mainEnd[1].stage[0].w2, mainEnd[0].stage[0].w2);
+      __m128d mOff = _mm_set_pd(mainEnd[1].offset, mainEnd[0].offset);
+      const Dsp::BiquadCoefficients& d = *detectorSections;
+      const __m128d db0 = _mm_set1_pd(d.b0), db1 = _mm_set1_pd(d.b1), db2 = _mm_set1_pd(d.b2);
+      const __m128d da1 = _mm_set1_pd(d.a1), da2 = _mm_set1_pd(d.a2);
+      const __m128d mb0 = _mm_set1_pd(guess.b0), mb1 = _mm_set1_pd(guess.b1), mb2 = _mm_set1_pd(guess.b2);
+      const __m128d ma1 = _mm_set1_pd(guess.a1), ma2 = _mm_set1_pd(guess.a2);
+      const __m128d sign = _mm_set1_pd(-0.0);
+      double* outLeft = detectorBuffers[0];
+      double* outRight = detectorBuffers[1];
+      for (int i = 0; i < n; ++i) {
+        const __m128d x = _mm_set_pd(right[i], left[i]);
+        // Each shelf as DirectFormII::Process computes it, both channels at once.
+        dOff = _mm_xor_pd(dOff, sign);
+        const __m128d dw =
+            _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(da1, dh1)), _mm_mul_pd(da2, dh2)), dOff);
+        const __m128d dy =
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(db0, dw), _mm_mul_pd(db1, dh1)), _mm_mul_pd(db2, dh2));
+        dh2 = dh1;
+        dh1 = dw;
+        if constexpr (decltype(withMain)::value) {
+          mOff = _mm_xor_pd(mOff, sign);
+          const __m128d mw =
+              _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(ma1, mh1)), _mm_mul_pd(ma2, mh2)), mOff);
+          const __m128d my =
+              _mm_add_pd(_mm_add_pd(_mm_mul_pd(mb0, mw), _mm_mul_pd(mb1, mh1)), _mm_mul_pd(mb2, mh2));
+          mh2 = mh1;
+          mh1 = mw;
+          _mm_storel_pd(outLeft + i, my);
+          _mm_storeh_pd(outRight + i, my);
+        }
+        // The detector's mid: (left + right) x 0.5.
+        follow(i, _mm_cvtsd_f64(_mm_mul_sd(_mm_add_sd(dy, _mm_unpackhi_pd(dy, dy)), _mm_set_sd(0.5))), same);
+      }
+      _mm_storel_pd(&dl.stage[0].w1, dh1);
+      _mm_storeh_pd(&dr.stage[0].w1, dh1);
+      _mm_storel_pd(&dl.stage[0].w2, dh2);
+      _mm_storeh_pd(&dr.stage[0].w2, dh2);
+      _mm_storel_pd(&dl.offset, dOff);
+      _mm_storeh_pd(&dr.offset, dOff);
+      _mm_storel_pd(&mainEnd[0].stage[0].w1, mh1);
+      _mm_storeh_pd(&mainEnd[1].stage[0].w1, mh1);
+      _mm_storel_pd(&mainEnd[0].stage[0].w2, mh2);
+      _mm_storeh_pd(&mainEnd[1].stage[0].w2, mh2);
+      _mm_storel_pd(&mainEnd[0].offset, mOff);
+      _mm_storeh_pd(&mainEnd[1].offset, mOff);
+    };
+    if (guessed)
+      sameCoefficients ? pass(std::true_type{}, std::true_type{}) : pass(std::false_type{}, std::true_type{});
+    else
+      sameCoefficients ? pass(std::true_type{}, std::false_type{})
+                       : pass(std::false_type{}, std::false_type{});
+    detectorFilter->SkipSteady(n);
+  } else {
+    std::memcpy(detectorBuffers[0], channels[0], sizeof(double) * static_cast<size_t>(n));
+    std::memcpy(detectorBuffers[1], channels[1], sizeof(double) * static_cast<size_t>(n));
+    detectorFilter->FilterInPlace(n, detectorBuffers);
+    for (int i = 0; i < n; ++i)
+      follow(i, (detectorBuffers[0][i] + detectorBuffers[1][i]) * 0.5, std::false_type{});
   }
   inputEnvelope.value = inValue;
   detectorEnvelope.value = detValue;
@@ -213,5 +311,15 @@ void DynFilter::ProcessBlock(double** channels, int n) noexcept {
   dynamicGainDb = setMode ? userGainDb : ComputeGainDb(detectorEnvelopePeak, thr, userGainDb);
 
   UpdateShelfFilters();
+  const Dsp::BiquadCoefficients* sections = steadyMain ? mainFilter->SteadySections(n) : nullptr;
+  mainGuessHeld = sections && std::memcmp(sections, &guess, sizeof guess) == 0;
+  if (guessed && mainGuessHeld) {
+    mainFilter->History(0) = mainEnd[0];
+    mainFilter->History(1) = mainEnd[1];
+    mainFilter->SkipSteady(n);
+    std::memcpy(channels[0], detectorBuffers[0], sizeof(double) * static_cast<size_t>(n));
+    std::memcpy(channels[1], detectorBuffers[1], sizeof(double) * static_cast<size_t>(n));
+    return;
+  }
   mainFilter->FilterInPlace(n, channels);
 }

@@ -88,4 +88,10 @@ class DynFilter final : public AudioProcessor {
   void ResizeDetectorBuffers(int64_t samples);
 
   int detectorCapacity = 0;
+  // The last q and its bandwidth, the last userGainDb and its band scale.
+  bool bandwidthKnown = false, bandScaleKnown = false;
+  // Whether the main shelf's sections stayed as they were over the last block.
+  bool mainGuessHeld = true;
+  double bandwidthQ = 0.0, bandwidthOfQ = 0.0;
+  double bandScaleGainDb = 0.0, bandScaleOfGain = 0.0;
 };

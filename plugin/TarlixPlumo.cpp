@@ -157,8 +157,8 @@ void TarlixPlumo::ProcessAudioBlock(double** inputs, double** outputs, int frame
     ApplyParameterChange(ParamAutoSpeed, kOriginPlugin);
   }
 
-  // Input gain, second channel first.
-  for (int c = 1; c >= 0; --c) {
+  // Input gain, second channel first; a gain of exactly 1 changes no sample (x times 1 is x).
+  for (int c = 1; c >= 0 && inputGain != 1.0; --c) {
     double* x = inputs[c];
     for (int i = 0; i < frames; ++i) x[i] *= inputGain;
   }

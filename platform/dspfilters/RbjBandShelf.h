@@ -31,6 +31,16 @@ class BandShelf {
   // The cookbook coefficients, divided by a0.
   static BiquadCoefficients Compute(double rateHz, double centreHz, double gainDb, double bandwidthOctaves);
 
+  // Index of the gain in the parameter set.
+  static constexpr int kGainParam = 2;
+
+  // Any thread; no allocation. The sections for the rate, centre and
+  // bandwidth of the last Design at each of count gains, without touching
+  // what Design remembers. For gains within +-17 dB the gain factor
+  // 10^(gain/40) is an exponential of our own, within a few units in the last
+  // place of Design's (the sections agree to about 1e-15); outside, Design's.
+  void DesignGains(const double* gainsDb, int count, BiquadCoefficients* out) const;
+
   int GetNumStages() const { return 1; }
   const BiquadCoefficients* GetStages() const { return &stage; }
 

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
+#include "CascadeAvx2.h"
+#include "CpuFeatures.h"
 #include "Dsp.h"
 #include "SignalMeasure.h"
+#include "StereoCascade.h"
 
 namespace {
 
@@ -179,3 +185,75 @@ TEST(LegendreLowPassFilter, DegenerateDesignsStayFiniteAndStable) {
 }
 
 }  // namespace
+
+TEST(LegendreLowPassFilter, AvxFormsGiveTheBitsOfTheSseForm) {
+  // Where the processor has AVX2 the cascade runs two sections per register in
+  // a skewed schedule, with its own first and last steps: every block length
+  // around those edges, carried over several blocks, must give the bits of the
+  // SSE2 form. So must the upsampling and decimation forms, against
+  // zero-stuffing and picking done by hand. Both forms run on histories of their own.
+  if (!Dsp::CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  Dsp::Params p;
+  p[0] = 88200;
+  p[1] = 8;
+  p[2] = 22050;
+  Design design;
+  design.Design(p);
+  const double* coefficients = &design.GetStages()[0].b0;
+  Dsp::CascadeState<4, Dsp::DirectFormII> wide[3][2], narrow[3][2];
+  auto runNarrow = [&](int which, double* l, double* r, int n) {
+    Dsp::StereoCascade<4> cascade(narrow[which][0], narrow[which][1]);
+    cascade.SetCoefficients(design.GetStages());
+    cascade.Run(l, r, n);
+    cascade.Store(narrow[which][0], narrow[which][1]);
+  };
+  auto history = [&](int which, int c) { return &wide[which][c].stage[0].w1; };
+  // The same bits (an empty vector has no data to compare).
+  auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0);
+  };
+  std::mt19937 random(3u);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  for (int n : {1, 2, 3, 5, 6, 7, 8, 12, 13, 14, 64, 1000, 2, 1, 0, 4096, 9}) {
+    // In place.
+    std::vector<double> l(static_cast<size_t>(n)), r(l.size());
+    for (size_t i = 0; i < l.size(); ++i) l[i] = value(random), r[i] = value(random);
+    std::vector<double> l2 = l, r2 = r;
+    Dsp::CascadeAvx2::RunFourInPlace(history(0, 0), history(0, 1), coefficients, l.data(), r.data(), n);
+    runNarrow(0, l2.data(), r2.data(), n);
+    ASSERT_TRUE(same(l, l2)) << n;
+    ASSERT_TRUE(same(r, r2)) << n;
+
+    // Upsampling by two (n host samples, 2 n out) with peaks.
+    std::vector<double> outL(2 * l.size()), outR(outL.size()), stuffedL(outL.size(), 0.0),
+        stuffedR(outL.size(), 0.0);
+    for (size_t i = 0; i < l.size(); ++i) stuffedL[2 * i] = 2.0 * l[i], stuffedR[2 * i] = 2.0 * r[i];
+    double peaks[2] = {-1, -1};
+    Dsp::CascadeAvx2::UpsampleByTwo(history(1, 0), history(1, 1), coefficients, l.data(), r.data(),
+                                    outL.data(), outR.data(), 2 * n, peaks);
+    runNarrow(1, stuffedL.data(), stuffedR.data(), 2 * n);
+    ASSERT_TRUE(same(outL, stuffedL)) << n;
+    ASSERT_TRUE(same(outR, stuffedR)) << n;
+    double expected[2] = {0.0, 0.0};
+    for (size_t i = 0; i < outL.size(); ++i)
+      expected[0] = std::max(expected[0], std::fabs(outL[i])),
+      expected[1] = std::max(expected[1], std::fabs(outR[i]));
+    EXPECT_EQ(peaks[0], expected[0]) << n;
+    EXPECT_EQ(peaks[1], expected[1]) << n;
+
+    // Decimation by two of those 2 n samples.
+    std::vector<double> keptL(l.size()), keptR(l.size());
+    Dsp::CascadeAvx2::DownsampleByTwo(history(2, 0), history(2, 1), coefficients, outL.data(), outR.data(),
+                                      keptL.data(), keptR.data(), 2 * n);
+    runNarrow(2, outL.data(), outR.data(), 2 * n);
+    for (size_t i = 0; i < l.size(); ++i) {
+      ASSERT_EQ(std::memcmp(&keptL[i], &outL[2 * i], sizeof(double)), 0) << n << " " << i;
+      ASSERT_EQ(std::memcmp(&keptR[i], &outR[2 * i], sizeof(double)), 0) << n << " " << i;
+    }
+  }
+  // The histories (delays and offsets) end up the same bits.
+  for (int which = 0; which < 3; ++which)
+    for (int c = 0; c < 2; ++c)
+      EXPECT_EQ(std::memcmp(&wide[which][c], &narrow[which][c], sizeof wide[0][0]), 0);
+}

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "BandShelfGainRun.h"
 #include "Dsp.h"
 #include "SignalMeasure.h"
 
@@ -131,5 +132,68 @@ TEST(BandShelf, RepeatedDesignsEqualFreshComputationsBitForBit) {
     const Dsp::BiquadCoefficients fresh = BandShelf::Compute(s.rate, s.centre, s.gain, s.bandwidth);
     const Dsp::BiquadCoefficients& got = design.GetStages()[0];
     EXPECT_EQ(std::memcmp(&fresh, &got, sizeof fresh), 0) << s.rate << " " << s.centre << " " << s.gain;
+  }
+}
+
+TEST(BandShelf, GainRunsAgreeWithSingleDesigns) {
+  // A gain glide designs its sections in one pass with an exponential of its
+  // own: within a few units in the last place of the cookbook's pow, and the
+  // cookbook's flat section wherever that one is degenerate. Gains cover the
+  // fast range, its edges and beyond (where pow takes over), odd counts and NaN.
+  struct Shape {
+    double rate, centre, bandwidth;
+  };
+  const Shape shapes[] = {
+      {88200, 1000, 0.18022}, {48000, 15000, 6.672287}, {8000, 3999, 1.0}, {0, 1000, 1.0}};
+  std::vector<double> gains;
+  for (double g = -40.0; g <= 40.0; g += 0.0371) gains.push_back(g);
+  for (double g : {-17.0, 17.0, -16.999999, 16.999999, 0.0, -0.0, 1e-310, std::nan("")}) gains.push_back(g);
+  for (const Shape& s : shapes) {
+    BandShelf design;
+    Dsp::Params p;
+    p[0] = s.rate;
+    p[1] = s.centre;
+    p[3] = s.bandwidth;
+    design.Design(p);
+    for (int count : {static_cast<int>(gains.size()), 1, 3}) {
+      std::vector<Dsp::BiquadCoefficients> run(static_cast<size_t>(count));
+      design.DesignGains(gains.data(), count, run.data());
+      for (int i = 0; i < count; ++i) {
+        const Dsp::BiquadCoefficients one =
+            BandShelf::Compute(s.rate, s.centre, gains[static_cast<size_t>(i)], s.bandwidth);
+        const Dsp::BiquadCoefficients& got = run[static_cast<size_t>(i)];
+        const double* a = &one.b0;
+        const double* b = &got.b0;
+        for (int k = 0; k < 5; ++k)
+          ASSERT_NEAR(a[k], b[k], 1e-15 * std::max(1.0, std::fabs(a[k])))
+              << s.rate << " Hz, " << s.centre << " Hz, gain " << gains[static_cast<size_t>(i)] << ", term "
+              << k;
+      }
+    }
+  }
+}
+
+TEST(BandShelf, GainRunFormsGiveTheSameBits) {
+  // The AVX2 form (chosen at run time) must give what the SSE2 form gives, on
+  // every count (tails of 1 to 3) and on degenerate sections.
+  if (!Dsp::RBJ::Design::GainRun::HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  namespace G = Dsp::RBJ::Design::GainRun;
+  std::vector<double> gains;
+  for (double g = -16.9; g <= 16.9; g += 0.0137) gains.push_back(g);
+  gains.push_back(1e-310);
+  gains.push_back(-0.0);
+  const struct {
+    double alpha, minusTwoCos;
+  } shapes[] = {{0.00445, -1.98987}, {0.9, 0.5}, {0.0, -2.0}, {1e-300, 1.0}};
+  for (int count : {static_cast<int>(gains.size()), 1, 2, 3, 5, 6, 7}) {
+    std::vector<double> sse(5 * static_cast<size_t>(count)), avx(sse.size());
+    ASSERT_EQ(G::FactorsSse2(gains.data(), count, sse.data()),
+              G::FactorsAvx2(gains.data(), count, avx.data()));
+    for (const auto& s : shapes) {
+      std::vector<double> a = sse, b = avx;
+      G::SectionsSse2(s.alpha, s.minusTwoCos, a.data(), count);
+      G::SectionsAvx2(s.alpha, s.minusTwoCos, b.data(), count);
+      ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(double) * a.size()), 0) << count << " " << s.alpha;
+    }
   }
 }

@@ -1,5 +1,7 @@
 #include "IPlugVST3.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -28,6 +30,24 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace {
+
+// dst[i] := src[i] for n samples, two at a time (the same conversions as one at a time).
+void FloatsToDoubles(const float* src, double* dst, int n) {
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const __m128 f = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(src + i)));
+    _mm_storeu_pd(dst + i, _mm_cvtps_pd(f));
+  }
+  for (; i < n; ++i) dst[i] = src[i];
+}
+
+// dst[i] := src[i] rounded to float for n samples, two at a time (rounded as one at a time).
+void DoublesToFloats(const double* src, float* dst, int n) {
+  int i = 0;
+  for (; i + 2 <= n; i += 2)
+    _mm_store_sd(reinterpret_cast<double*>(dst + i), _mm_castps_pd(_mm_cvtpd_ps(_mm_loadu_pd(src + i))));
+  for (; i < n; ++i) dst[i] = static_cast<float>(src[i]);
+}
 
 // The longest slice the wrapper processes at once. A larger maximum block
 // size from the host is processed in slices of this length, which bounds the
@@ -286,8 +306,7 @@ void IPlugVST3::ProcessAudio(ProcessData& data) {
       } else if (doubles) {
         std::memcpy(dst, static_cast<const double*>(src) + done, bytes);
       } else {
-        const float* f = static_cast<const float*>(src) + done;
-        for (int i = 0; i < frames; ++i) dst[i] = f[i];
+        FloatsToDoubles(static_cast<const float*>(src) + done, dst, frames);
       }
     }
     if (bypass) {
@@ -312,7 +331,7 @@ void IPlugVST3::ProcessAudio(ProcessData& data) {
       } else {
         float* f = static_cast<float*>(dst) + done;
         if (src) {
-          for (int i = 0; i < frames; ++i) f[i] = static_cast<float>(src[i]);
+          DoublesToFloats(src, f, frames);
         } else {
           std::memset(f, 0, sizeof(float) * static_cast<size_t>(frames));
         }
