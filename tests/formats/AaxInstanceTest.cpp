@@ -341,6 +341,10 @@ TEST(AaxInstance, ContextsWithMissingPiecesLeaveThePluginWhole) {
 }
 
 TEST(AaxInstance, TheRenderAllocatesNothing) {
+#if defined(_WIN32)
+  // A Windows DLL links its own operator new, which this program's counter cannot see (the Linux run counts).
+  GTEST_SKIP() << "the module's allocations are not visible from the test program on Windows";
+#endif
   AaxInstance instance;
   ASSERT_TRUE(MakeInstance(instance));
   ASSERT_EQ(instance.Update("2", 0.1), AAX_SUCCESS);
