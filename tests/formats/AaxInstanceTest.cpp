@@ -397,6 +397,11 @@ void Lay() {
 }  // namespace raw_host
 
 TEST(AaxInstance, TheTempoIsReadThroughTheHostsNodeAndTransportBySlot) {
+#if defined(__SANITIZE_ADDRESS__)
+  // UBSan (beside ASan in that build) checks each virtual call against C++
+  // type information, which a hand-laid host object does not carry.
+  GTEST_SKIP() << "hand-laid host objects carry no C++ type information for UBSan's vptr check";
+#endif
   // Auto speed (on by default) follows half a beat of the tempo: the same
   // tempo through our host's objects and through the hand-laid ones renders
   // the same, another tempo renders otherwise.
