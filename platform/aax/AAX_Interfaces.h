@@ -16,11 +16,33 @@ struct AAX_SHybridRenderInfo;
 // slots on Itanium, one on Windows). Only Length, MaxLength, Get and
 // Set(const char*) of a host string are called here, never the operator=
 // slots, whose Windows order is not settled.
+//
+// Windows hosts are built with MSVC, whose vtable holds one destructor slot
+// (the scalar deleting destructor) where GCC, mingw included, would put the
+// Itanium ABI's two. On Windows the one slot is declared by hand, so that
+// every method after it lies where an MSVC host puts it; the destructor itself
+// is not virtual there. Nothing deletes a host's object through these
+// classes, and no object of ours is handed to a host for deleting, so the slot
+// of our own objects does nothing.
+#if defined(_WIN32)
+#define AAX_HOST_CLASS_DESTRUCTOR(Class)                                        \
+ public:                                                                        \
+  virtual void* MsvcDeletingDestructor(unsigned int /*flags*/) { return this; } \
+                                                                                \
+ protected:                                                                     \
+  ~Class() = default;                                                           \
+                                                                                \
+ public:
+#else
+#define AAX_HOST_CLASS_DESTRUCTOR(Class) \
+ public:                                 \
+  virtual ~Class() {}
+#endif
 
 // Slots (Itanium): 0-1 destructors, 2 Length, 3 MaxLength, 4 Get, 5 Set, 6-7 operator=.
+// Slots (Windows): 0 destructor, 1 Length, 2 MaxLength, 3 Get, 4 Set, 5-6 operator=.
 class AAX_IString {
- public:
-  virtual ~AAX_IString() {}
+  AAX_HOST_CLASS_DESTRUCTOR(AAX_IString)
   virtual uint32_t Length() const = 0;
   virtual uint32_t MaxLength() const = 0;
   virtual const char* Get() const = 0;
@@ -29,10 +51,9 @@ class AAX_IString {
   virtual AAX_IString& operator=(const char* text) = 0;
 };
 
-// Slots (Itanium): 0-1 destructors, 2 GetCurrentTempo ... 20 GetKeySignature.
+// Slots (Itanium): 0-1 destructors, 2 GetCurrentTempo ... 20 GetKeySignature (Windows: one less).
 class AAX_ITransport {
- public:
-  virtual ~AAX_ITransport() {}
+  AAX_HOST_CLASS_DESTRUCTOR(AAX_ITransport)
   virtual AAX_Result GetCurrentTempo(double* bpm) const = 0;
   virtual AAX_Result GetCurrentMeter(int32_t* numerator, int32_t* denominator) const = 0;
   virtual AAX_Result IsTransportPlaying(bool* playing) const = 0;
@@ -55,10 +76,9 @@ class AAX_ITransport {
   virtual AAX_Result GetKeySignature(int64_t sampleLocation, uint32_t* keySignature) const = 0;
 };
 
-// Slots (Itanium): 0-1 destructors, 2 GetNodeBuffer, 3 PostMIDIPacket, 4 GetTransport.
+// Slots (Itanium): 0-1 destructors, 2 GetNodeBuffer, 3 PostMIDIPacket, 4 GetTransport (Windows: one less).
 class AAX_IMIDINode {
- public:
-  virtual ~AAX_IMIDINode() {}
+  AAX_HOST_CLASS_DESTRUCTOR(AAX_IMIDINode)
   virtual AAX_CMidiStream* GetNodeBuffer() = 0;
   virtual AAX_Result PostMIDIPacket(AAX_CMidiPacket* packet) = 0;
   virtual AAX_ITransport* GetTransport() = 0;

@@ -95,6 +95,13 @@ long Slot(M method) {
 #define SLOT(Class, Method, expected) \
   { #Class "::" #Method, Slot(&Class::Method), expected }
 
+// Windows hosts are MSVC programs: one destructor slot where the Itanium ABI has two.
+#if defined(_WIN32)
+constexpr long kMsvc = 1;
+#else
+constexpr long kMsvc = 0;
+#endif
+
 struct SlotCase {
   const char* name;
   long slot, expected;
@@ -151,19 +158,20 @@ TEST(AaxAbi, SlotsOfTheHostInterfacesThePluginCalls) {
       SLOT(AAX_IACFViewContainer, HandleParameterMouseDown, 7),
       SLOT(AAX_IACFViewContainer, HandleParameterMouseUp, 9),
       SLOT(AAX_IACFViewContainer_V3, HandleParameterMouseExit, 14),
-      // Plain C++ classes with a virtual destructor (two Itanium slots first).
-      SLOT(AAX_IString, Length, 2),
-      SLOT(AAX_IString, MaxLength, 3),
-      SLOT(AAX_IString, Get, 4),
-      SLOT(AAX_IString, Set, 5),
-      SLOT(AAX_IMIDINode, GetNodeBuffer, 2),
-      SLOT(AAX_IMIDINode, PostMIDIPacket, 3),
-      SLOT(AAX_IMIDINode, GetTransport, 4),
-      SLOT(AAX_ITransport, GetCurrentTempo, 2),
-      SLOT(AAX_ITransport, GetCurrentNativeSampleLocation, 7),
-      SLOT(AAX_ITransport, GetHDTimeCodeInfo, 16),
-      SLOT(AAX_ITransport, RequestTransportStart, 17),
-      SLOT(AAX_ITransport, GetKeySignature, 20),
+      // Plain C++ classes with a virtual destructor: two Itanium slots first,
+      // one on Windows, where hosts are built with MSVC.
+      SLOT(AAX_IString, Length, 2 - kMsvc),
+      SLOT(AAX_IString, MaxLength, 3 - kMsvc),
+      SLOT(AAX_IString, Get, 4 - kMsvc),
+      SLOT(AAX_IString, Set, 5 - kMsvc),
+      SLOT(AAX_IMIDINode, GetNodeBuffer, 2 - kMsvc),
+      SLOT(AAX_IMIDINode, PostMIDIPacket, 3 - kMsvc),
+      SLOT(AAX_IMIDINode, GetTransport, 4 - kMsvc),
+      SLOT(AAX_ITransport, GetCurrentTempo, 2 - kMsvc),
+      SLOT(AAX_ITransport, GetCurrentNativeSampleLocation, 7 - kMsvc),
+      SLOT(AAX_ITransport, GetHDTimeCodeInfo, 16 - kMsvc),
+      SLOT(AAX_ITransport, RequestTransportStart, 17 - kMsvc),
+      SLOT(AAX_ITransport, GetKeySignature, 20 - kMsvc),
   };
   for (const SlotCase& c : table) EXPECT_EQ(c.slot, c.expected) << c.name;
 }

@@ -341,6 +341,10 @@ TEST(AaxInstance, ContextsWithMissingPiecesLeaveThePluginWhole) {
 }
 
 TEST(AaxInstance, TheRenderAllocatesNothing) {
+#if defined(_WIN32)
+  // A Windows DLL links its own operator new, which this program's counter cannot see (the Linux run counts).
+  GTEST_SKIP() << "the module's allocations are not visible from the test program on Windows";
+#endif
   AaxInstance instance;
   ASSERT_TRUE(MakeInstance(instance));
   ASSERT_EQ(instance.Update("2", 0.1), AAX_SUCCESS);
@@ -353,6 +357,81 @@ TEST(AaxInstance, TheRenderAllocatesNothing) {
   uint32_t size = 0;
   instance.Effect()->GetChunkSize(kChunkID, &size);
   EXPECT_GT(scope.Count(), 0);
+}
+
+// A host's transport node and transport laid out by hand, as the host's own
+// compiler lays out these plain C++ classes: one destructor slot first on
+// Windows (hosts are MSVC programs), two on Linux and macOS (Itanium ABI).
+// Every slot but GetTransport (node) and GetCurrentTempo (transport) counts a
+// wrong call and answers null.
+namespace raw_host {
+#if defined(_WIN32)
+constexpr int kDestructorSlots = 1;
+#else
+constexpr int kDestructorSlots = 2;
+#endif
+int wrongCalls = 0;
+double tempoBpm = 0.0;
+struct Object {
+  void* const* vtable;
+};
+void* Wrong(void*) {
+  ++wrongCalls;
+  return nullptr;
+}
+AAX_Result GetCurrentTempo(void*, double* bpm) {
+  *bpm = tempoBpm;
+  return AAX_SUCCESS;
+}
+void* transportTable[24];
+Object transport{transportTable};
+void* GetTransport(void*) { return &transport; }
+void* nodeTable[8];
+Object node{nodeTable};
+void Lay() {
+  for (void*& slot : transportTable) slot = reinterpret_cast<void*>(&Wrong);
+  for (void*& slot : nodeTable) slot = reinterpret_cast<void*>(&Wrong);
+  transportTable[kDestructorSlots + 0] = reinterpret_cast<void*>(&GetCurrentTempo);  // GetCurrentTempo
+  nodeTable[kDestructorSlots + 2] = reinterpret_cast<void*>(&GetTransport);          // GetTransport
+}
+}  // namespace raw_host
+
+TEST(AaxInstance, TheTempoIsReadThroughTheHostsNodeAndTransportBySlot) {
+#if defined(__SANITIZE_ADDRESS__)
+  // UBSan (beside ASan in that build) checks each virtual call against C++
+  // type information, which a hand-laid host object does not carry.
+  GTEST_SKIP() << "hand-laid host objects carry no C++ type information for UBSan's vptr check";
+#endif
+  // Auto speed (on by default) follows half a beat of the tempo: the same
+  // tempo through our host's objects and through the hand-laid ones renders
+  // the same, another tempo renders otherwise.
+  raw_host::Lay();
+  auto render = [](double bpm, bool raw) {
+    AaxInstance instance;
+    EXPECT_TRUE(MakeInstance(instance));
+    instance.Update("2", 0.0);  // Gain -15 dB
+    instance.Update("5", 0.0);  // the lowest threshold: the cut follows the detector
+    instance.Transport().tempoBpm = bpm;
+    raw_host::tempoBpm = bpm;
+    if (raw) {
+      for (const ContextField& f : Component(2)->Fields())
+        if (f.kind == ContextField::kMIDINode)
+          instance.Context()[static_cast<size_t>(f.index)] = &raw_host::node;
+    }
+    Buffers b(2, 512);
+    std::vector<float> out;
+    for (int block = 0; block < 40; ++block) {
+      instance.Render(b.inPtr.data(), b.outPtr.data(), 512);
+      out.insert(out.end(), b.out[0].begin(), b.out[0].end());
+    }
+    return out;
+  };
+  raw_host::wrongCalls = 0;
+  const std::vector<float> ours = render(60.0, false), raw = render(60.0, true),
+                           faster = render(240.0, false);
+  EXPECT_EQ(raw_host::wrongCalls, 0);
+  EXPECT_EQ(raw, ours);
+  EXPECT_NE(faster, ours);
 }
 
 // Calls slot `slot` of an interface pointer the way a host compiled against

@@ -13,6 +13,8 @@ namespace {
 
 using namespace tp_test::aaxhost;
 
+// The Windows module's export table is read by the aax_module_exports test (objdump).
+#if !defined(_WIN32)
 TEST(AaxExports, ExactlyTheSevenEntryPoints) {
   const std::string command =
       "nm -D --defined-only '" + AaxModule::BinaryPathOf(TP_AAX_BUNDLE) + "' 2>/dev/null";
@@ -33,6 +35,7 @@ TEST(AaxExports, ExactlyTheSevenEntryPoints) {
                                           "ACFGetSDKVersion"};
   EXPECT_EQ(names, expected);
 }
+#endif
 
 TEST(AaxExports, AnswersOfTheEntryPointsThatCarryNoPlugin) {
   AaxModule& module = Module();

@@ -2,6 +2,7 @@
 // plug-in block by block and writes the result; also writes the demo signal
 // and compares band levels of two files (see HostOptions::UsageText).
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
 #define TP_ISATTY(fd) _isatty(fd)
 #define TP_STDERR_FD 2
@@ -87,7 +88,7 @@ int BandTable(const HostOptions& options) {
 #if defined(TP_HOST_AAX)
 // Whether a plug-in path names an AAX bundle (or module): it ends in ".aaxplugin".
 bool IsAaxBundle(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
   const std::string suffix = ".aaxplugin";
   return path.size() >= suffix.size() &&
          path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -96,16 +97,30 @@ bool IsAaxBundle(std::string path) {
 // Registers the module with standard output held back (the module prints its configurations).
 bool RegisterQuietly(aax_host::AaxModule& module, std::string& error) {
   std::fflush(stdout);
+#if defined(_WIN32)
+  const int saved = _dup(1);
+  const int null = _open("NUL", _O_WRONLY);
+  if (saved >= 0 && null >= 0) _dup2(null, 1);
+#else
   const int saved = dup(STDOUT_FILENO);
   const int null = open("/dev/null", O_WRONLY);
   if (saved >= 0 && null >= 0) dup2(null, STDOUT_FILENO);
+#endif
   const bool ok = module.Register(error);
   std::fflush(stdout);
+#if defined(_WIN32)
+  if (saved >= 0) {
+    _dup2(saved, 1);
+    _close(saved);
+  }
+  if (null >= 0) _close(null);
+#else
   if (saved >= 0) {
     dup2(saved, STDOUT_FILENO);
     close(saved);
   }
   if (null >= 0) close(null);
+#endif
   return ok;
 }
 #endif

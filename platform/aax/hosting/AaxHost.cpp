@@ -1,44 +1,83 @@
 #include "AaxHost.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace aax_host {
+
+namespace {
+
+// The platform's module loader: LoadLibrary / GetProcAddress / FreeLibrary on
+// Windows, dlopen / dlsym / dlclose elsewhere.
+#if defined(_WIN32)
+void* OpenModule(const std::string& path, std::string& why) {
+  HMODULE module = LoadLibraryW(std::filesystem::path(path).wstring().c_str());
+  if (!module) why = "LoadLibrary failed with error " + std::to_string(GetLastError());
+  return reinterpret_cast<void*>(module);
+}
+void* ModuleSymbol(void* handle, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void CloseModule(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+// The folder of the bundle's binary: Windows x64 AAX modules live in Contents/x64.
+std::string BinaryFolder() { return "x64"; }
+#else
+void* OpenModule(const std::string& path, std::string& why) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* e = dlerror();
+    why = e ? e : "dlopen failed";
+  }
+  return handle;
+}
+void* ModuleSymbol(void* handle, const char* name) { return dlsym(handle, name); }
+void CloseModule(void* handle) { dlclose(handle); }
+std::string BinaryFolder() {
+  utsname machine{};
+  uname(&machine);
+  return std::string(machine.machine) + "-linux";
+}
+#endif
+
+}  // namespace
 
 // ---- AaxModule
 
 std::string AaxModule::BinaryPathOf(const std::string& bundle) {
-  struct stat info {};
-  if (stat(bundle.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return bundle;
+  std::error_code failed;
+  if (!std::filesystem::is_directory(bundle, failed)) return bundle;
   std::string dir = bundle;
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  const size_t slash = dir.find_last_of('/');
+  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  const size_t slash = dir.find_last_of("/\\");
   const std::string name = slash == std::string::npos ? dir : dir.substr(slash + 1);
-  utsname machine{};
-  uname(&machine);
-  return dir + "/Contents/" + machine.machine + "-linux/" + name;
+  return dir + "/Contents/" + BinaryFolder() + "/" + name;
 }
 
 bool AaxModule::Load(const std::string& path, std::string& error) {
   Unload();
   mBinaryPath = BinaryPathOf(path);
-  mHandle = dlopen(mBinaryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::string why;
+  mHandle = OpenModule(mBinaryPath, why);
   if (!mHandle) {
-    const char* e = dlerror();
-    error = "cannot load " + mBinaryPath + ": " + (e ? e : "dlopen failed");
+    error = "cannot load " + mBinaryPath + ": " + why;
     return false;
   }
-  registerPlugin = reinterpret_cast<RegisterPluginFn>(dlsym(mHandle, "ACFRegisterPlugin"));
-  registerComponent = reinterpret_cast<RegisterComponentFn>(dlsym(mHandle, "ACFRegisterComponent"));
-  getClassFactory = reinterpret_cast<GetClassFactoryFn>(dlsym(mHandle, "ACFGetClassFactory"));
-  canUnloadNow = reinterpret_cast<HostFn>(dlsym(mHandle, "ACFCanUnloadNow"));
-  startup = reinterpret_cast<HostFn>(dlsym(mHandle, "ACFStartup"));
-  shutdown = reinterpret_cast<HostFn>(dlsym(mHandle, "ACFShutdown"));
-  getSDKVersion = reinterpret_cast<GetSDKVersionFn>(dlsym(mHandle, "ACFGetSDKVersion"));
+  registerPlugin = reinterpret_cast<RegisterPluginFn>(ModuleSymbol(mHandle, "ACFRegisterPlugin"));
+  registerComponent = reinterpret_cast<RegisterComponentFn>(ModuleSymbol(mHandle, "ACFRegisterComponent"));
+  getClassFactory = reinterpret_cast<GetClassFactoryFn>(ModuleSymbol(mHandle, "ACFGetClassFactory"));
+  canUnloadNow = reinterpret_cast<HostFn>(ModuleSymbol(mHandle, "ACFCanUnloadNow"));
+  startup = reinterpret_cast<HostFn>(ModuleSymbol(mHandle, "ACFStartup"));
+  shutdown = reinterpret_cast<HostFn>(ModuleSymbol(mHandle, "ACFShutdown"));
+  getSDKVersion = reinterpret_cast<GetSDKVersionFn>(ModuleSymbol(mHandle, "ACFGetSDKVersion"));
   if (!registerPlugin || !registerComponent || !getClassFactory || !canUnloadNow) {
     error = mBinaryPath + " is not an AAX module (an ACF entry point is missing)";
     Unload();
@@ -88,7 +127,7 @@ void AaxModule::Unload() {
 #if !defined(__SANITIZE_ADDRESS__)
     // Under AddressSanitizer the module stays mapped: its process-lifetime
     // caches (decoded bitmaps) would read as leaks once its data is unmapped.
-    dlclose(mHandle);
+    CloseModule(mHandle);
 #endif
   }
   mHandle = nullptr;

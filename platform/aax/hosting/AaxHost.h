@@ -30,15 +30,15 @@ class AaxModule {
   AaxModule(const AaxModule&) = delete;
   AaxModule& operator=(const AaxModule&) = delete;
 
-  // dlopen of a bundle's binary (or a binary given directly) and its seven
-  // exports. On failure false with a message; nothing is held.
+  // Loads a bundle's binary (or a binary given directly) and finds its seven
+  // exports (dlopen; LoadLibrary on Windows). On failure false with a message; nothing is held.
   bool Load(const std::string& path, std::string& error);
   // Registration with a fresh host factory (hostFactory, when given, is used
   // instead: tests set its options), then ACFStartup. The registration result
   // is in RegisterResult(). False with a message when registration failed or
   // described no effect.
   bool Register(std::string& error, HostFactory* hostFactory = nullptr);
-  // Releases the description, ACFShutdown (after a startup), then dlclose.
+  // Releases the description, ACFShutdown (after a startup), then unloads the module.
   void Unload();
 
   bool Loaded() const { return mHandle != nullptr; }
@@ -56,7 +56,8 @@ class AaxModule {
   HostFn canUnloadNow = nullptr, startup = nullptr, shutdown = nullptr;
   GetSDKVersionFn getSDKVersion = nullptr;
 
-  // The binary of a bundle: Name.aaxplugin/Contents/<uname -m>-linux/Name.aaxplugin.
+  // The binary of a bundle: Name.aaxplugin/Contents/<uname -m>-linux/Name.aaxplugin
+  // (Windows: Name.aaxplugin/Contents/x64/Name.aaxplugin); a path that is not a folder as it is.
   static std::string BinaryPathOf(const std::string& bundle);
 
  private:

@@ -392,13 +392,18 @@ class HostController final : public AAX_IACFController {
   IACFUnknown* mEffect = nullptr;
 };
 
-// The view container given to the GUI object: on Linux GetPtr is the parent
-// X11 window (a Window ID), GetType answers 0 (AAX names no X11 type).
+// The view container given to the GUI object: on Windows GetPtr is the parent
+// HWND and GetType answers HWND (3), as Windows hosts do; on Linux GetPtr is
+// the parent X11 window (a Window ID), GetType answers 0 (AAX names no X11 type).
 class HostViewContainer final : public AAX_IACFViewContainer_V3 {
  public:
   AAX_HOST_UNKNOWN
   explicit HostViewContainer(void* window = nullptr) : mWindow(window) {}
+#if defined(_WIN32)
+  int32_t GetType() override { return AAX_eViewContainer_Type_HWND; }
+#else
   int32_t GetType() override { return AAX_eViewContainer_Type_NULL; }
+#endif
   void* GetPtr() override { return mWindow; }
   AAX_Result GetModifiers(uint32_t* modifiers) override;
   AAX_Result SetViewSize(AAX_Point& size) override;

@@ -1,12 +1,9 @@
 #include "AAX_CEffectGUI_IPLUG.h"
 
-#include <cstdint>
 #include <new>
 
+#include "AaxEditorView.h"
 #include "IGraphics.h"
-#if defined(__linux__)
-#include "IGraphicsLinux.h"
-#endif
 #include "IParam.h"
 #include "IPlugAAX.h"
 
@@ -29,16 +26,7 @@ void AAX_CEffectGUI_IPLUG::CreateView() {
   plug->AttachViewContainer(ViewContainer());
   IGraphics* graphics = plug->EditorGraphics();
   if (!graphics) return;
-#if defined(__linux__)
-  // Our host's convention on Linux: the container's pointer is the parent X11 window's ID.
-  if (auto* window = dynamic_cast<IGraphicsLinux*>(graphics)) {
-    const auto parent = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(ViewContainer()->GetPtr()));
-    mViewOpen = window->OpenWindow(parent);
-    return;
-  }
-#endif
-  graphics->SetWindowOpen(true);
-  mViewOpen = true;
+  mViewOpen = OpenAaxEditorView(graphics, ViewContainer());
 }
 
 void AAX_CEffectGUI_IPLUG::DeleteView() {
@@ -49,13 +37,7 @@ void AAX_CEffectGUI_IPLUG::DeleteView() {
   plug->AttachViewContainer(nullptr);
   IGraphics* graphics = plug->EditorGraphics();
   if (!wasOpen || !graphics) return;
-#if defined(__linux__)
-  if (auto* window = dynamic_cast<IGraphicsLinux*>(graphics)) {
-    window->CloseWindow();
-    return;
-  }
-#endif
-  graphics->SetWindowOpen(false);
+  CloseAaxEditorView(graphics);
 }
 
 void AAX_CEffectGUI_IPLUG::ViewSize(float* width, float* height) const {
@@ -68,15 +50,7 @@ void AAX_CEffectGUI_IPLUG::ViewSize(float* width, float* height) const {
 AAX_Result AAX_CEffectGUI_IPLUG::TimerWakeup() {
   IPlugAAX* plug = Plug();
   IGraphics* graphics = plug && mViewOpen ? plug->EditorGraphics() : nullptr;
-  if (!graphics) return AAX_SUCCESS;
-#if defined(__linux__)
-  // The window's events and one tick of the editor loop, shown in the window.
-  if (auto* window = dynamic_cast<IGraphicsLinux*>(graphics)) {
-    window->TimerTick();
-    return AAX_SUCCESS;
-  }
-#endif
-  graphics->Tick();
+  if (graphics) AaxEditorViewIdle(graphics);
   return AAX_SUCCESS;
 }
 
