@@ -55,25 +55,31 @@ DynFilter::~DynFilter() {
   std::free(detectorBuffers[1]);
 }
 
-void DynFilter::ResizeDetectorBuffers(int64_t samples) {
+bool DynFilter::ReserveBuffers(int maxFrames, int factor) {
+  if (!ReserveWorkBuffers(maxFrames, factor)) return false;
+  return ResizeDetectorBuffers(WorkBufferBytes(maxFrames, factor) / static_cast<int>(sizeof(double)));
+}
+
+bool DynFilter::ResizeDetectorBuffers(int64_t samples) {
   // A block of up to maxBlockFrames x oversampling samples fits in one piece;
   // the buffers only grow, and a failed allocation keeps the old ones (the
   // block is then processed in pieces that fit).
   samples =
       std::clamp<int64_t>(samples, kDetectorBufferSamples, INT_MAX / static_cast<int64_t>(sizeof(double)));
-  if (samples <= detectorCapacity) return;
+  if (samples <= detectorCapacity) return true;
   double* first = AllocateDetectorBuffer(samples);
   double* second = AllocateDetectorBuffer(samples);
   if (!first || !second) {
     std::free(first);
     std::free(second);
-    return;
+    return false;
   }
   std::free(detectorBuffers[0]);
   std::free(detectorBuffers[1]);
   detectorBuffers[0] = first;
   detectorBuffers[1] = second;
   detectorCapacity = static_cast<int>(samples);
+  return true;
 }
 
 void DynFilter::OnOversamplingChange() {
@@ -146,6 +152,16 @@ void DynFilter::ProcessSamples(double** channels, int n) noexcept {
     ProcessBlock(part, count);
     done += count;
   }
+  ClearNonFiniteHistories();
+}
+
+void DynFilter::ClearNonFiniteHistories() noexcept {
+  // A NaN, an infinity or an overflow would stay in a shelf's or a follower's
+  // history for good; once per block, one that is no longer finite starts afresh.
+  if (!mainFilter->HistoryIsFinite()) mainFilter->ResetHistory();
+  if (!detectorFilter->HistoryIsFinite()) detectorFilter->ResetHistory();
+  inputEnvelope.ClearIfNotFinite();
+  detectorEnvelope.ClearIfNotFinite();
 }
 
 void DynFilter::ProcessBlock(double** channels, int n) noexcept {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // State of a one-pole envelope follower: value := (1 - coef) x input + coef x
@@ -11,4 +12,9 @@ struct EnvelopeFollower {
   int32_t sampleRate = 44100;
   double attackCoef = 0.0;
   double releaseCoef = 0.0;
+
+  // Back to 0 when the value is no longer finite (a NaN or an infinity would stay).
+  void ClearIfNotFinite() noexcept {
+    if (!std::isfinite(value)) value = 0.0;
+  }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "BiquadCoefficients.h"
 
 namespace Dsp {
@@ -18,6 +20,9 @@ class DirectFormII {
     w1 = w;
     return y;
   }
+
+  bool IsFinite() const noexcept { return std::isfinite(w1) && std::isfinite(w2); }
+  void Reset() noexcept { w1 = w2 = 0.0; }
 
   double w1 = 0.0;
   double w2 = 0.0;

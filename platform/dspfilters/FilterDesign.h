@@ -41,6 +41,18 @@ class FilterDesign : public Filter {
     }
   }
 
+  // Audio thread (once per block). Whether every channel's history is finite.
+  bool HistoryIsFinite() const noexcept {
+    for (const auto& state : states)
+      if (!state.IsFinite()) return false;
+    return true;
+  }
+  // Audio thread. Clears every channel's history, as after construction; the
+  // parameters (and a glide under way) stay.
+  void ResetHistory() noexcept {
+    for (auto& state : states) state.Reset();
+  }
+
   // The current design, for inspection.
   const DesignClass& GetDesign() const { return design; }
 

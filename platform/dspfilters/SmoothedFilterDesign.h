@@ -72,6 +72,18 @@ class SmoothedFilterDesign : public Filter {
     }
   }
 
+  // Audio thread (once per block). Whether every channel's history is finite.
+  bool HistoryIsFinite() const noexcept {
+    for (const auto& state : states)
+      if (!state.IsFinite()) return false;
+    return true;
+  }
+  // Audio thread. Clears every channel's history, as after construction; the
+  // parameters (and a glide under way) stay.
+  void ResetHistory() noexcept {
+    for (auto& state : states) state.Reset();
+  }
+
   // The parameters the glide has reached.
   const Params& GetCurrentParams() const { return current; }
   // The target parameters (the set last stored).

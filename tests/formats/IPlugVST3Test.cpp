@@ -76,8 +76,9 @@ TEST(IPlugVST3, InitialiseRestoresPresetZeroWithStateOrigin) {
   EXPECT_EQ(f.plug->changes[0].origin, kOriginState);
   EXPECT_EQ(f.plug->changes[1].index, 1);
   f.plug->changes.clear();
+  // A second initialise is refused without restoring anything.
   EXPECT_EQ(f.plug->initialize(f.host), kResultFalse);
-  EXPECT_EQ(f.plug->changes.size(), 2u);
+  EXPECT_TRUE(f.plug->changes.empty());
 }
 
 TEST(IPlugVST3, ProcessAppliesHostChangesAndSkipsTheCallbackWhenBypassed) {

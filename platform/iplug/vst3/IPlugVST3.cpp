@@ -36,6 +36,47 @@ SpeakerArrangement ArrangementFor(int channels) {
   return channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
 }
 
+// Runs body and answers its result; an exception (a failed allocation) answers
+// failure instead, since nothing may leave an interface method towards the host.
+template <class Body>
+tresult Guarded(tresult failure, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return failure;
+  }
+}
+
+// Bytes a stream call moved: what the stream reported, or, when it reported
+// nothing (left the count at -1), all of them on success and none on failure.
+int32 BytesMoved(tresult result, int32 reported, int32 wanted) {
+  if (reported >= 0) return reported < wanted ? reported : wanted;
+  return result == kResultOk ? wanted : 0;
+}
+
+// Writes size bytes; false when the stream refuses them or takes fewer.
+bool WriteAll(IBStream* stream, const void* bytes, int32 size) {
+  int32 written = -1;
+  const tresult result = stream->write(const_cast<void*>(bytes), size, &written);
+  return result == kResultOk && BytesMoved(result, written, size) == size;
+}
+
+// Silence in every output channel of data, in the sample size of setup (the
+// size the host's buffers were made for), with the silence flags set.
+void SilenceOutputs(ProcessData& data, int32 setupSampleSize) {
+  if (data.numSamples < 1 || data.numOutputs < 1 || !data.outputs) return;
+  const size_t sampleBytes = setupSampleSize == kSample64 ? sizeof(double) : sizeof(float);
+  for (int32 b = 0; b < data.numOutputs; ++b) {
+    AudioBusBuffers& bus = data.outputs[b];
+    void** channels = setupSampleSize == kSample64 ? reinterpret_cast<void**>(bus.channelBuffers64)
+                                                   : reinterpret_cast<void**>(bus.channelBuffers32);
+    if (!channels || bus.numChannels < 1) continue;
+    for (int32 c = 0; c < bus.numChannels; ++c)
+      if (channels[c]) std::memset(channels[c], 0, sampleBytes * static_cast<size_t>(data.numSamples));
+    bus.silenceFlags = bus.numChannels >= 64 ? ~uint64(0) : (uint64(1) << bus.numChannels) - 1;
+  }
+}
+
 }  // namespace
 
 IPlugVST3::IPlugVST3(int nParams, const char* channelIOList, int nPresets, const char* effectName,
@@ -70,12 +111,23 @@ IParam* IPlugVST3::PluginParam(ParamID id) const {
 
 tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context) {
   const tresult result = SingleComponentEffect::initialize(context);
-  if (getAudioInputCount() == 0 && getAudioOutputCount() == 0) {
-    addAudioInput("Main Input", SpeakerArr::kStereo);
-    addAudioOutput("Output", SpeakerArr::kStereo);
-    UpdateChannelConnections();
+  // A refused initialize (a context is kept already) changes nothing: the
+  // parameters keep their values rather than going back to the preset.
+  if (result != kResultOk) return result;
+  try {
+    if (getAudioInputCount() == 0 && getAudioOutputCount() == 0) {
+      addAudioInput("Main Input", SpeakerArr::kStereo);
+      addAudioOutput("Output", SpeakerArr::kStereo);
+      UpdateChannelConnections();
+    }
+    if (parameters().getParameterCount() == 0) RegisterHostParameters();
+  } catch (...) {
+    // Not initialised after all: no buses, no parameters, no context, so that a later call starts afresh.
+    removeAudioBusses();
+    parameters().removeAll();
+    SingleComponentEffect::terminate();
+    return kOutOfMemory;
   }
-  if (parameters().getParameterCount() == 0) RegisterHostParameters();
   RestorePreset(0);
   return result;
 }
@@ -128,14 +180,23 @@ void IPlugVST3::UpdateChannelConnections() {
 
 // The component's state calls carry the VST3 state too: hosts that save
 // through the component (and the bypass-persistence check) would lose it otherwise.
-tresult IPlugVST3::setProcessorState(IBStream* state) { return RestoreState(state); }
+tresult IPlugVST3::setProcessorState(IBStream* state) {
+  return Guarded(kOutOfMemory, [&] { return RestoreState(state); });
+}
 
-tresult IPlugVST3::getProcessorState(IBStream* state) { return SaveState(state); }
+tresult IPlugVST3::getProcessorState(IBStream* state) {
+  return Guarded(kOutOfMemory, [&] { return SaveState(state); });
+}
 
 // ---- IAudioProcessor
 
 tresult PLUGIN_API IPlugVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                  SpeakerArrangement* outputs, int32 numOuts) {
+  return Guarded(kResultFalse, [&] { return ArrangeBuses(inputs, numIns, outputs, numOuts); });
+}
+
+tresult IPlugVST3::ArrangeBuses(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+                                int32 numOuts) {
   // Without an arrangement on each side there is nothing to read: refused, nothing changed.
   if (!inputs || !outputs || numIns < 1 || numOuts < 1) return kResultFalse;
   for (int c = 0; c < NInChannels(); ++c) SetInChannelConnected(c, false);
@@ -169,7 +230,10 @@ tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup) {
   Buffers fresh;
   try {
     fresh = MakeBuffers(frames);
-  } catch (const std::bad_alloc&) {
+    // A set-up whose buffers cannot be had is refused before anything changes:
+    // the plug-in goes on in its earlier set-up instead of passing audio through.
+    if (!ReserveProcessing(setup.sampleRate, frames)) return kOutOfMemory;
+  } catch (...) {
     return kOutOfMemory;  // nothing changed
   }
   {
@@ -195,12 +259,23 @@ tresult PLUGIN_API IPlugVST3::setProcessing(TBool /*state*/) { return kResultOk;
 tresult PLUGIN_API IPlugVST3::process(ProcessData& data) {
   ScopedDenormalGuard denormals;
   WDL_MutexLock lock(&PluginLock());
-  if (data.processContext) {
-    mProcessContext = *data.processContext;
-    SetHostTempo(mProcessContext.tempo);
+  try {
+    if (data.processContext) {
+      mProcessContext = *data.processContext;
+      SetHostTempo(mProcessContext.tempo);
+    }
+    if (data.inputParameterChanges) ApplyHostParameterChanges(*data.inputParameterChanges);
+    if (data.symbolicSampleSize != kSample32 && data.symbolicSampleSize != kSample64) {
+      // Samples of an unknown size cannot be read: an error, and silence in the
+      // outputs rather than whatever they held (the changes above still apply).
+      SilenceOutputs(data, mProcessSetup.symbolicSampleSize);
+      return kInvalidArgument;
+    }
+    if (data.numSamples > 0) ProcessAudio(data);
+  } catch (...) {
+    SilenceOutputs(data, mProcessSetup.symbolicSampleSize);
+    return kInternalError;
   }
-  if (data.inputParameterChanges) ApplyHostParameterChanges(*data.inputParameterChanges);
-  if (data.numSamples > 0) ProcessAudio(data);
   return kResultOk;
 }
 
@@ -216,9 +291,15 @@ void IPlugVST3::ApplyHostParameterChanges(IParameterChanges& changes) {
     if (queue->getPoint(points - 1, offset, value) != kResultOk) continue;
     const ParamID id = queue->getParameterId();
     if (id == kBypassParamId) {
-      mBypass.store(value > 0.5, std::memory_order_relaxed);
+      ParamValue normalized = 0.0;
+      if (!LimitNormalized(value, &normalized)) continue;
+      mBypass.store(normalized > 0.5, std::memory_order_relaxed);
+      mBypassValue.store(normalized, std::memory_order_relaxed);
     } else if (id == kPresetParamId) {
-      const double index = std::trunc(value * NPresets());
+      ParamValue normalized = 0.0;
+      if (!LimitNormalized(value, &normalized)) continue;
+      mPresetValue.store(normalized, std::memory_order_relaxed);
+      const double index = std::trunc(normalized * NPresets());
       if (index >= 0.0 && index < NPresets()) RestorePreset(static_cast<int>(index));
     } else if (IParam* param = PluginParam(id)) {
       ParamValue normalized = 0.0;
@@ -310,23 +391,31 @@ uint32 PLUGIN_API IPlugVST3::getProcessContextRequirements() {
 // ---- IEditController: state
 
 // The component state the host hands over is the same VST3 state: restored like setState.
-tresult PLUGIN_API IPlugVST3::setComponentState(IBStream* state) { return RestoreState(state); }
+tresult PLUGIN_API IPlugVST3::setComponentState(IBStream* state) {
+  return Guarded(kOutOfMemory, [&] { return RestoreState(state); });
+}
 
-tresult IPlugVST3::setControllerState(IBStream* state) { return RestoreState(state); }
+tresult IPlugVST3::setControllerState(IBStream* state) {
+  return Guarded(kOutOfMemory, [&] { return RestoreState(state); });
+}
 
-tresult IPlugVST3::getControllerState(IBStream* state) { return SaveState(state); }
+tresult IPlugVST3::getControllerState(IBStream* state) {
+  return Guarded(kOutOfMemory, [&] { return SaveState(state); });
+}
 
 tresult IPlugVST3::SaveState(IBStream* state) {
   if (!state) return kInvalidArgument;
   WDL_MutexLock lock(&PluginLock());
   ByteChunk chunk;
   if (!SerializeParams(chunk)) return kResultFalse;
-  const int32_t bypass = IsBypassed() ? 1 : 0;
+  // The bypass the host last set (through the controller or a process call),
+  // which the processing flag may not have seen yet.
+  const int32_t bypass = mBypassValue.load(std::memory_order_relaxed) > 0.5 ? 1 : 0;
   uint8_t flag[4];
   for (int i = 0; i < 4; ++i)
     flag[i] = static_cast<uint8_t>((static_cast<uint32_t>(bypass) >> (8 * i)) & 0xFF);
-  state->write(chunk.Bytes(), chunk.Size(), nullptr);
-  state->write(flag, 4, nullptr);
+  // A write the stream refuses or cuts short is a failed save, not an empty state that looks saved.
+  if (!WriteAll(state, chunk.Bytes(), chunk.Size()) || !WriteAll(state, flag, 4)) return kResultFalse;
   return kResultOk;
 }
 
@@ -337,15 +426,20 @@ tresult IPlugVST3::RestoreState(IBStream* state) {
   ByteChunk chunk;
   SerializeParams(chunk);
   if (chunk.Size() <= 0) return kResultFalse;
-  int32 read = 0;
-  state->read(chunk.Bytes(), chunk.Size(), &read);
+  int32 read = -1;
+  const tresult result = state->read(chunk.Bytes(), chunk.Size(), &read);
+  // Only the bytes the stream gave are read: a value it cuts short is taken as
+  // 0.0 and those after it keep theirs, rather than mixing in the old state's bytes.
+  chunk.Resize(BytesMoved(result, read, chunk.Size()));
   UnserializeParams(chunk, 0);
   uint8_t flag[4] = {};
-  int32 flagRead = 0;
-  if (state->read(flag, 4, &flagRead) != kResultOk || flagRead != 4) return kResultFalse;
+  int32 flagRead = -1;
+  const tresult flagResult = state->read(flag, 4, &flagRead);
+  if (flagResult != kResultOk || BytesMoved(flagResult, flagRead, 4) != 4) return kResultFalse;
   const uint32_t bypass = static_cast<uint32_t>(flag[0]) | (static_cast<uint32_t>(flag[1]) << 8) |
                           (static_cast<uint32_t>(flag[2]) << 16) | (static_cast<uint32_t>(flag[3]) << 24);
   mBypass.store(bypass != 0, std::memory_order_relaxed);
+  mBypassValue.store(bypass != 0 ? 1.0 : 0.0, std::memory_order_relaxed);
   PushAllParamValues();
   return kResultOk;
 }
@@ -354,6 +448,10 @@ tresult IPlugVST3::RestoreState(IBStream* state) {
 
 tresult PLUGIN_API IPlugVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized,
                                                     String128 string) {
+  return Guarded(kOutOfMemory, [&] { return ParamStringByValue(id, valueNormalized, string); });
+}
+
+tresult IPlugVST3::ParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) {
   const IParam* param = PluginParam(id);
   if (!param) return SingleComponentEffect::getParamStringByValue(id, valueNormalized, string);
   if (!string) return kInvalidArgument;
@@ -366,6 +464,10 @@ tresult PLUGIN_API IPlugVST3::getParamStringByValue(ParamID id, ParamValue value
 }
 
 tresult PLUGIN_API IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) {
+  return Guarded(kOutOfMemory, [&] { return ParamValueByString(id, string, valueNormalized); });
+}
+
+tresult IPlugVST3::ParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) {
   const IParam* param = PluginParam(id);
   if (!param) return SingleComponentEffect::getParamValueByString(id, string, valueNormalized);
   if (!string) return kInvalidArgument;
@@ -404,15 +506,23 @@ ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID id, ParamValue p
 }
 
 ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id) {
-  if (id == kBypassParamId) return IsBypassed() ? 1.0 : 0.0;
+  if (id == kBypassParamId) return mBypassValue.load(std::memory_order_relaxed);
+  if (id == kPresetParamId && NPresets() > 0) return mPresetValue.load(std::memory_order_relaxed);
   const IParam* param = PluginParam(id);
   return param ? param->ToNormalized(param->Value()) : 0.0;
 }
 
 tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value) {
+  ParamValue normalized = 0.0;
+  // The controller keeps what the host sets for the bypass and the preset and
+  // shows it back; processing follows when the change comes with a process call.
+  if (id == kBypassParamId || (id == kPresetParamId && NPresets() > 0)) {
+    if (!LimitNormalized(value, &normalized)) return kResultFalse;
+    (id == kBypassParamId ? mBypassValue : mPresetValue).store(normalized, std::memory_order_relaxed);
+    return kResultOk;
+  }
   IParam* param = PluginParam(id);
   if (!param) return kResultFalse;
-  ParamValue normalized = 0.0;
   if (!LimitNormalized(value, &normalized)) return kResultFalse;
   param->StoreValue(param->FromNormalized(normalized));
   return kResultOk;
