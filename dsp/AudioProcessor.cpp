@@ -142,10 +142,11 @@ void AudioProcessor::ProcessHostBlock(double** io, int nFrames) noexcept {
 }
 
 void AudioProcessor::ClearNonFiniteHistories() noexcept {
-  // A NaN, an infinity or an overflow would stay in a filter's history for
-  // good; once per block, a history that is no longer finite starts afresh.
-  if (!upFilter->HistoryIsFinite()) upFilter->ResetHistory();
-  if (!downFilter->HistoryIsFinite()) downFilter->ResetHistory();
+  // A NaN, an infinity or an absurd sample would stay in a filter's history
+  // for good (or overflow it later); once per block, a history that is no
+  // longer finite and bounded starts afresh.
+  if (!upFilter->HistoryIsBounded()) upFilter->ResetHistory();
+  if (!downFilter->HistoryIsBounded()) downFilter->ResetHistory();
 }
 
 void AudioProcessor::ProcessSlice(double** io, int nFrames, bool firstSlice) noexcept {

@@ -110,6 +110,7 @@ class AudioProcessor {
   // Frames per slice that all four buffers can hold at the current factor.
   int SliceCapacityFrames() const noexcept;
   void ProcessSlice(double** io, int nFrames, bool firstSlice) noexcept;
-  // Audio thread, once per host block: clears the low-pass histories that are not finite.
+  // Audio thread, once per host block: clears the low-pass histories that are
+  // not finite and bounded.
   void ClearNonFiniteHistories() noexcept;
 };

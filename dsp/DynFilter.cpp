@@ -156,12 +156,13 @@ void DynFilter::ProcessSamples(double** channels, int n) noexcept {
 }
 
 void DynFilter::ClearNonFiniteHistories() noexcept {
-  // A NaN, an infinity or an overflow would stay in a shelf's or a follower's
-  // history for good; once per block, one that is no longer finite starts afresh.
-  if (!mainFilter->HistoryIsFinite()) mainFilter->ResetHistory();
-  if (!detectorFilter->HistoryIsFinite()) detectorFilter->ResetHistory();
-  inputEnvelope.ClearIfNotFinite();
-  detectorEnvelope.ClearIfNotFinite();
+  // A NaN, an infinity or an absurd sample would stay in a shelf's or a
+  // follower's history for good (or overflow it later); once per block, one
+  // that is no longer finite and bounded starts afresh.
+  if (!mainFilter->HistoryIsBounded()) mainFilter->ResetHistory();
+  if (!detectorFilter->HistoryIsBounded()) detectorFilter->ResetHistory();
+  inputEnvelope.ClearIfUnbounded();
+  detectorEnvelope.ClearIfUnbounded();
 }
 
 void DynFilter::ProcessBlock(double** channels, int n) noexcept {

@@ -91,7 +91,8 @@ class DynFilter final : public AudioProcessor {
 
  private:
   void ProcessBlock(double** channels, int n) noexcept;
-  // Audio thread, once per block: clears the shelf and follower histories that are not finite.
+  // Audio thread, once per block: clears the shelf and follower histories
+  // that are not finite and bounded.
   void ClearNonFiniteHistories() noexcept;
   // Grows the detector buffers to samples each; false (the old ones kept) when the memory cannot be had.
   bool ResizeDetectorBuffers(int64_t samples);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
+
+#include "HistoryLimit.h"
 
 // State of a one-pole envelope follower: value := (1 - coef) x input + coef x
 // value, with attackCoef while the input lies above the value and releaseCoef
@@ -13,8 +14,9 @@ struct EnvelopeFollower {
   double attackCoef = 0.0;
   double releaseCoef = 0.0;
 
-  // Back to 0 when the value is no longer finite (a NaN or an infinity would stay).
-  void ClearIfNotFinite() noexcept {
-    if (!std::isfinite(value)) value = 0.0;
+  // Back to 0 when the value is no longer finite and within Dsp::kHistoryLimit
+  // (a NaN or an infinity would stay for good).
+  void ClearIfUnbounded() noexcept {
+    if (!Dsp::WithinHistoryLimit(value)) value = 0.0;
   }
 };

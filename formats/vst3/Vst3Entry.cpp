@@ -41,7 +41,13 @@ TP_VST3_EXPORT IPluginFactory* GetPluginFactory() {
     gOnce |= kClassInfoDone;
     gClassInfo = tarlix_vst3::InitClassInfo(tarlix_vst3::kClassId.toTUID());
   }
-  gFactory->registerClass(gClassInfo, tarlix_vst3::CreateVst3Instance, nullptr);
+  // No exception may reach the host: a factory that cannot register its class is no factory.
+  try {
+    gFactory->registerClass(gClassInfo, tarlix_vst3::CreateVst3Instance, nullptr);
+  } catch (...) {
+    gFactory->release();  // clears gFactory
+    return nullptr;
+  }
   return gFactory;
 }
 

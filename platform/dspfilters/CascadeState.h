@@ -19,10 +19,11 @@ class CascadeState {
     return x;
   }
 
-  // Any thread, not concurrently with Process. Whether every section's history is finite.
-  bool IsFinite() const noexcept {
+  // Any thread, not concurrently with Process. Whether every section's history
+  // is finite and within kHistoryLimit.
+  bool IsBounded() const noexcept {
     for (const StateType& s : stage)
-      if (!s.IsFinite()) return false;
+      if (!s.IsBounded()) return false;
     return true;
   }
   // Any thread, not concurrently with Process. Clears every section's history.

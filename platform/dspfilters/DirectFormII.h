@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cmath>
-
 #include "BiquadCoefficients.h"
+#include "HistoryLimit.h"
 
 namespace Dsp {
 
@@ -21,7 +20,9 @@ class DirectFormII {
     return y;
   }
 
-  bool IsFinite() const noexcept { return std::isfinite(w1) && std::isfinite(w2); }
+  // Whether both delays are finite and within kHistoryLimit.
+  bool IsBounded() const noexcept { return WithinHistoryLimit(w1) && WithinHistoryLimit(w2); }
+  // Both delays cleared.
   void Reset() noexcept { w1 = w2 = 0.0; }
 
   double w1 = 0.0;

@@ -41,10 +41,11 @@ class FilterDesign : public Filter {
     }
   }
 
-  // Audio thread (once per block). Whether every channel's history is finite.
-  bool HistoryIsFinite() const noexcept {
+  // Audio thread (once per block). Whether every channel's history is finite
+  // and within kHistoryLimit (see HistoryLimit.h).
+  bool HistoryIsBounded() const noexcept {
     for (const auto& state : states)
-      if (!state.IsFinite()) return false;
+      if (!state.IsBounded()) return false;
     return true;
   }
   // Audio thread. Clears every channel's history, as after construction; the
