@@ -95,6 +95,7 @@ IPlugVST3::~IPlugVST3() = default;
 IPlugVST3::Buffers IPlugVST3::MakeBuffers(int frames) const {
   Buffers b;
   b.frames = frames < 1 ? 1 : (frames > kMaxSliceFrames ? kMaxSliceFrames : frames);
+  b.capacity = b.frames;
   const size_t n = static_cast<size_t>(b.frames);
   b.in.assign(static_cast<size_t>(NInChannels()), std::vector<double>(n, 0.0));
   b.out.assign(static_cast<size_t>(NOutChannels()), std::vector<double>(n, 0.0));
@@ -226,10 +227,13 @@ tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup) {
   if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue) return kResultFalse;
   int frames = setup.maxSamplesPerBlock;
   frames = frames < 1 ? 1 : (frames > kMaxSliceFrames ? kMaxSliceFrames : frames);
-  // Made here, on the set-up thread, and swapped in under the lock: the audio path never allocates.
+  // Made here, on the set-up thread, and swapped in under the lock: the audio
+  // path never allocates. Buffers that are long enough already are kept (every
+  // sample of them is written before it is read).
+  const bool resize = frames > mBuffers.capacity;
   Buffers fresh;
   try {
-    fresh = MakeBuffers(frames);
+    if (resize) fresh = MakeBuffers(frames);
     // A set-up whose buffers cannot be had is refused before anything changes:
     // the plug-in goes on in its earlier set-up instead of passing audio through.
     if (!ReserveProcessing(setup.sampleRate, frames)) return kOutOfMemory;
@@ -238,7 +242,8 @@ tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup) {
   }
   {
     WDL_MutexLock lock(&PluginLock());
-    std::swap(mBuffers, fresh);
+    if (resize) std::swap(mBuffers, fresh);
+    mBuffers.frames = frames;
   }
   mBypass.store(false, std::memory_order_relaxed);
   SetHostSampleRate(setup.sampleRate);

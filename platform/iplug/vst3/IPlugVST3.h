@@ -113,13 +113,14 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
   void EndInformHostOfParamChange(int index) override;
 
  private:
-  // Own double buffers of one slice, one per input and output channel, sized
-  // at the set-up (frames each), with the channel pointer arrays handed to
-  // ProcessAudioBlock.
+  // Own double buffers of one slice, one per input and output channel, made
+  // at the set-up (capacity frames each, of which the slice uses frames), with
+  // the channel pointer arrays handed to ProcessAudioBlock.
   struct Buffers {
     std::vector<std::vector<double>> in, out;
     std::vector<double*> inPtr, outPtr;
     int frames = 0;
+    int capacity = 0;
   };
 
   // Buffers of frames frames for every channel; throws std::bad_alloc.
