@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "DrawingLibraries.h"
 #include "Vst3Binding.h"
 #include "vst3/CPluginFactory.h"
 
@@ -21,6 +22,11 @@ const PFactoryInfo* gFactoryInfo = nullptr;
 const PClassInfo2* gClassInfo = nullptr;
 // Balanced ModuleEntry / ModuleExit calls.
 int gModuleEntries = 0;
+
+// At load, before any host call: the editor's drawing libraries stay loaded
+// after this module is unloaded, so that their static data is not lost (see
+// DrawingLibraries.h).
+__attribute__((constructor)) void KeepDrawingLibraries() { ycairo::KeepDrawingLibrariesLoaded(); }
 
 }  // namespace
 

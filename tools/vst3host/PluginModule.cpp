@@ -96,13 +96,7 @@ void PluginModule::Unload() {
     if (mEntered) {
       if (auto exitFunc = reinterpret_cast<ModuleExitFunc>(dlsym(mHandle, "ModuleExit"))) exitFunc();
     }
-#if !defined(__SANITIZE_ADDRESS__)
     dlclose(mHandle);
-#else
-    // Under AddressSanitizer the library stays mapped: closing it unloads the
-    // caches of its libraries (cairo, FreeType) and the leak checker would
-    // report their memory, which nothing could free, as leaked.
-#endif
     mHandle = nullptr;
   }
   mEntered = false;
