@@ -358,7 +358,10 @@ class Session {
   void CheckValues() {
     for (ParamID id : kIds) {
       const double n = mPlug.Normalized(id);
-      if (!(n >= 0.0 && n <= 1.0)) Broken("a normalized value is not within [0, 1]");
+      if (!(n >= 0.0 && n <= 1.0)) {
+        std::fprintf(stderr, "parameter %u: normalized %.17g\n", id, n);
+        Broken("a normalized value is not within [0, 1]");
+      }
     }
   }
 

@@ -206,6 +206,14 @@ TEST(Vst3Hardening, ControllerKeepsTheBypassAndPresetTheHostSets) {
   EXPECT_NEAR(Plain(plug, 1), 0.0, 1e-9);
   SetThroughProcess(plug, {{kPresetId, 1.0}});
   EXPECT_EQ(plug.Normalized(kPresetId), 1.0);
+
+  // Negative denormals count as 0 on every path, also where the process call
+  // compares them with denormals flushed (found by the fuzzer).
+  SetThroughProcess(plug, {{kBypassId, -2e-312}, {kPresetId, -4e-315}});
+  EXPECT_EQ(plug.Normalized(kBypassId), 0.0);
+  EXPECT_EQ(plug.Normalized(kPresetId), 0.0);
+  EXPECT_EQ(plug.controller->setParamNormalized(kBypassId, -5e-324), kResultOk);
+  EXPECT_EQ(plug.Normalized(kBypassId), 0.0);
 }
 
 // ---- State streams

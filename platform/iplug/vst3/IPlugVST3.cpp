@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 #include <utility>
@@ -28,6 +29,9 @@ constexpr int kMaxSliceFrames = 16384;
 // Normalized values from the host limited to [0, 1]; false for a value that is not a number.
 bool LimitNormalized(ParamValue value, ParamValue* limited) {
   if (std::isnan(value)) return false;
+  // A denormal counts as 0: the process call compares with denormals flushed,
+  // which would let a negative one through to readers on other threads.
+  if (!(std::fabs(value) >= std::numeric_limits<double>::min())) value = 0.0;
   *limited = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
   return true;
 }
