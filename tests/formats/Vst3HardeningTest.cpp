@@ -362,6 +362,66 @@ TEST(Vst3Hardening, ASetUpWhoseBuffersCannotBeHadIsRefusedAndTheOldOneStays) {
   EXPECT_NE(a.out, a.in);  // processed, not passed through
 }
 
+// ---- Real time
+
+// The whole audio path of the real plug-in (editor bound, meters fed) in
+// process calls that carry everything at once: a tempo that changes every block
+// (Auto speed follows it), Auto threshold on (the threshold display moves),
+// a swelling signal (the meters move), automation of every parameter, and the
+// preset restored through 'prst' on the audio thread. Nothing may allocate.
+TEST(Vst3Hardening, TheAudioCallbackAllocatesNothing) {
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "64-bit" : "32-bit");
+    Instance plug;
+    ASSERT_EQ(plug.Setup(wide ? kSample64 : kSample32, kFrames), kResultOk);
+    Block<float> narrowBlock(2, 2, kFrames);
+    Block<double> wideBlock(2, 2, kFrames);
+    ProcessData& data = wide ? wideBlock.data : narrowBlock.data;
+    ProcessContext context{};
+    context.state = ProcessContext::kTempoValid | ProcessContext::kPlaying;
+    data.processContext = &context;
+    ParameterChanges changes;
+    data.inputParameterChanges = &changes;
+    auto fill = [&](int block) {
+      const double amplitude = 0.05 + 0.9 * (0.5 + 0.5 * std::sin(block * 0.2));
+      if (wide)
+        FillTone(wideBlock, block * kFrames, 44100.0, amplitude);
+      else
+        FillTone(narrowBlock, block * kFrames, 44100.0, amplitude);
+    };
+    auto schedule = [&](int block) {
+      changes.clear();
+      context.tempo = 80.0 + block % 70;
+      if (block % 25 == 0) changes.addChange(kPresetId, 0, 0.0);  // back to the defaults
+      if (block % 25 == 1) {
+        changes.addChange(6, 0, 1.0);  // Auto threshold on
+        changes.addChange(1, 0, Linear(-9.0, -15.0, 15.0));
+      }
+      const ParamID id = static_cast<ParamID>(block % 9);
+      if (id != 6 && id != 7) changes.addChange(id, block % kFrames, 0.3 + 0.4 * ((block / 9) % 2));
+      if (block % 40 == 20) changes.addChange(kBypassId, 0, 1.0);
+      if (block % 40 == 22) changes.addChange(kBypassId, 0, 0.0);
+    };
+    // A first round outside the count: whatever is made once is made then.
+    for (int block = 0; block < 60; ++block) {
+      fill(block);
+      schedule(block);
+      ASSERT_EQ(plug.processor->process(data), kResultOk);
+    }
+    long allocations = 0;
+    for (int block = 60; block < 400; ++block) {
+      fill(block);
+      schedule(block);
+      tp_test::AllocationScope scope;
+      const tresult r = plug.processor->process(data);
+      allocations += scope.Count();
+      ASSERT_EQ(r, kResultOk);
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(plug.Normalized(6), 1.0);  // Auto threshold came on again after the last preset
+  }
+}
+
 // ---- Failed allocations
 
 // Runs call (on a fresh instance, with a stream holding bytes) with the k-th
