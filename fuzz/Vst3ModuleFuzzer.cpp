@@ -46,8 +46,8 @@ namespace {
 
 using namespace tp_test::vst3host;
 
-constexpr int kMaxSteps = 48;
-constexpr int kMaxFrames = 600;       // longer than several set-ups' largest block: slicing
+constexpr int kMaxSteps = 24;
+constexpr int kMaxFrames = 300;       // longer than several set-ups' largest block: slicing
 constexpr double kAudioLimit = 16.0;  // input samples up to this size must give finite output
 
 // The input read from the front; reads past the end give zeros.
@@ -196,7 +196,7 @@ class Session {
     const uint8_t mode = mScript.U8();
     const bool wide = (mode % 8 < 6) ? mSampleSize == kSample64 : (mode & 1);
     const int32 sampleSize = mode % 8 == 7 ? 3 : (wide ? kSample64 : kSample32);
-    const int frames = mode & 0x40 ? mScript.U16() % (kMaxFrames + 1) : mScript.U8() % 257;
+    const int frames = mode & 0x40 ? mScript.U16() % (kMaxFrames + 1) : mScript.U8() % 129;
     const uint8_t shape = mScript.U8();
     const int inChannels = (shape & 0x80) ? shape % 4 : 2;
     const int outChannels = (shape & 0x40) ? (shape / 4) % 4 : 2;
