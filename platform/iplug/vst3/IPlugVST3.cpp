@@ -143,32 +143,34 @@ void IPlugVST3::RegisterHostParameters() {
     parameters().addParameter("Preset", kPresetParamId, "", 0.0, NPresets(), ParameterInfo::kIsProgramChange);
   }
   if (!IsInstrument()) {
-    auto* bypass = new StringListParameter(
+    // Owned here until the container takes it, so that a failed allocation loses nothing.
+    auto bypass = std::make_unique<StringListParameter>(
         "Bypass", kBypassParamId, "",
         ParameterInfo::kCanAutomate | ParameterInfo::kIsList | ParameterInfo::kIsBypass);
     bypass->appendString("off");
     bypass->appendString("on");
-    parameters().addParameter(bypass);
+    parameters().addParameter(bypass.release());
   }
   for (int i = 0; i < NParams(); ++i) {
     const IParam* p = ParamAt(i);
     const ParamID id = static_cast<ParamID>(i);
-    Parameter* hostParam = nullptr;
+    std::unique_ptr<Parameter> hostParam;
     if (p->GetKind() == IParam::kKindSwitch) {
-      auto* list = new StringListParameter(p->Name(), id, "");
+      auto list = std::make_unique<StringListParameter>(p->Name(), id, "");
       list->appendString("off");
       list->appendString("on");
-      hostParam = list;
+      hostParam = std::move(list);
     } else {
-      auto* range = new RangeParameter(p->Name(), id, p->Label(), p->Min(), p->Max(), p->Default());
+      auto range =
+          std::make_unique<RangeParameter>(p->Name(), id, p->Label(), p->Min(), p->Max(), p->Default());
       range->setPrecision(p->Decimals());
-      hostParam = range;
+      hostParam = std::move(range);
     }
     // Host-facing defaults follow the parameter table through the framework's
     // own mapping (curved for Frequency; Auto speed on).
     hostParam->getInfo().defaultNormalizedValue = p->ToNormalized(p->Default());
     hostParam->setNormalized(hostParam->getInfo().defaultNormalizedValue);
-    parameters().addParameter(hostParam);
+    parameters().addParameter(hostParam.release());
   }
 }
 
