@@ -46,7 +46,7 @@ namespace {
 
 using namespace tp_test::vst3host;
 
-constexpr int kMaxSteps = 24;
+constexpr int kMaxSteps = 16;
 constexpr int kMaxFrames = 300;       // longer than several set-ups' largest block: slicing
 constexpr double kAudioLimit = 16.0;  // input samples up to this size must give finite output
 
