@@ -26,8 +26,8 @@
 // instance serves every input of a process, brought back to the same starting
 // point through the VST3 interfaces before each input (terminate and
 // initialize, stereo buses, the default state without bypass; then the
-// script's first set-up and tempo 0); only the DSP's filter histories and
-// glides carry over.
+// script's first set-up and tempo 0); only the DSP's running state (filter
+// histories, glides, follower values, the last automatic threshold) carries over.
 // With TP_FUZZ_FRESH_INSTANCE=1 in the environment every input gets a new
 // instance instead, for replaying a finding exactly.
 
