@@ -75,7 +75,6 @@ void AudioProcessor::SetBaseRate(int rate) { baseRate = rate; }
 void AudioProcessor::SetMaxBlockFrames(int frames) { maxBlockFrames = frames; }
 
 void AudioProcessor::UpdateResampling() {
-  const int factor = oversampling < 1 ? 1 : oversampling;
   Dsp::Params p;
   p[0] = static_cast<double>(ProcessingRate());
   p[1] = 8.0;
@@ -83,11 +82,7 @@ void AudioProcessor::UpdateResampling() {
   upFilter->SetParams(p);
   downFilter->SetParams(p);
 
-  // Byte counts are 32-bit: a block size x factor that does not fit is cut to
-  // the largest whole number of frames that does (the block is then sliced).
-  const int64_t maxFrames = INT_MAX / (static_cast<int64_t>(factor) * static_cast<int64_t>(sizeof(double)));
-  const int64_t frames = std::clamp<int64_t>(maxBlockFrames, 0, maxFrames);
-  const int bytes = static_cast<int>(frames * factor * static_cast<int64_t>(sizeof(double)));
+  const int bytes = WorkBufferBytes(maxBlockFrames, oversampling);
 
   lock.Acquire();
   for (int c = 0; c < kChannels; ++c) {
@@ -97,6 +92,31 @@ void AudioProcessor::UpdateResampling() {
     dryBuffers.Get(c)->ChangeSize(bytes);
   }
   lock.Relinquish();
+}
+
+int AudioProcessor::WorkBufferBytes(int maxFrames, int factor) {
+  if (factor < 1) factor = 1;
+  // Byte counts are 32-bit: a block size x factor that does not fit is cut to
+  // the largest whole number of frames that does (the block is then sliced).
+  const int64_t largest = INT_MAX / (static_cast<int64_t>(factor) * static_cast<int64_t>(sizeof(double)));
+  const int64_t frames = std::clamp<int64_t>(maxFrames, 0, largest);
+  return static_cast<int>(frames * factor * static_cast<int64_t>(sizeof(double)));
+}
+
+bool AudioProcessor::ReserveWorkBuffers(int maxFrames, int factor) {
+  const int bytes = WorkBufferBytes(maxFrames, factor);
+  WDL_MutexLock hold(&lock);
+  for (int c = 0; c < kChannels; ++c) {
+    for (WDL_HeapBuf* buf : {wetBuffers.Get(c), dryBuffers.Get(c)}) {
+      if (bytes <= buf->GetCapacity()) continue;
+      // Grown to the new size and set back: the capacity stays, the size is the running set-up's.
+      const int size = buf->GetSize();
+      const bool grown = buf->ChangeSize(bytes) != nullptr;
+      buf->ChangeSize(size);
+      if (!grown) return false;
+    }
+  }
+  return true;
 }
 
 int AudioProcessor::SliceCapacityFrames() const noexcept {
@@ -120,6 +140,15 @@ void AudioProcessor::ProcessHostBlock(double** io, int nFrames) noexcept {
     ProcessSlice(slice, frames, done == 0);
     done += frames;
   }
+  ClearNonFiniteHistories();
+}
+
+void AudioProcessor::ClearNonFiniteHistories() noexcept {
+  // A NaN, an infinity or an absurd sample would stay in a filter's history
+  // for good (or overflow it later); once per block, a history that is no
+  // longer finite and bounded starts afresh.
+  if (!upFilter->HistoryIsBounded()) upFilter->ResetHistory();
+  if (!downFilter->HistoryIsBounded()) downFilter->ResetHistory();
 }
 
 void AudioProcessor::ProcessSlice(double** io, int nFrames, bool firstSlice) noexcept {

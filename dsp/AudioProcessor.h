@@ -61,6 +61,16 @@ class AudioProcessor {
   // Set-up. Redesigns both low-passes, clears the meter fields, resizes the buffers.
   void UpdateResampling();
 
+  // Set-up (caller holds the plug-in lock). Makes the four work buffers big
+  // enough for blocks of maxFrames host frames at factor, so that applying
+  // that configuration later allocates nothing; sizes and configuration stay.
+  // False when the memory cannot be had (what was grown stays grown).
+  bool ReserveWorkBuffers(int maxFrames, int factor);
+  // Bytes per work buffer for blocks of maxFrames host frames at factor (below 1
+  // counts as 1): cut to the largest whole number of frames whose byte count
+  // fits a 32-bit int.
+  static int WorkBufferBytes(int maxFrames, int factor);
+
   // Audio thread. Zero-stuffs in (n / oversampling samples per channel) into
   // out (n samples) with gain oversampling, then low-passes out in place.
   void Upsample(double** in, double** out, int n) noexcept;
@@ -105,4 +115,7 @@ class AudioProcessor {
   // At factor 2: the mix (when mixes) and the output gain (when not 1) of
   // wet and dry, then Downsample into out, in one pass where the filter allows.
   void MixAndDownsampleByTwo(double** wet, double** dry, double** out, int n, bool mixes) noexcept;
+  // Audio thread, once per host block: clears the low-pass histories that are
+  // not finite and bounded.
+  void ClearNonFiniteHistories() noexcept;
 };

@@ -76,25 +76,31 @@ DynFilter::~DynFilter() {
   FreeDetectorBuffer(detectorBuffers[1]);
 }
 
-void DynFilter::ResizeDetectorBuffers(int64_t samples) {
+bool DynFilter::ReserveBuffers(int maxFrames, int factor) {
+  if (!ReserveWorkBuffers(maxFrames, factor)) return false;
+  return ResizeDetectorBuffers(WorkBufferBytes(maxFrames, factor) / static_cast<int>(sizeof(double)));
+}
+
+bool DynFilter::ResizeDetectorBuffers(int64_t samples) {
   // A block of up to maxBlockFrames x oversampling samples fits in one piece;
   // the buffers only grow, and a failed allocation keeps the old ones (the
   // block is then processed in pieces that fit).
   samples =
       std::clamp<int64_t>(samples, kDetectorBufferSamples, INT_MAX / static_cast<int64_t>(sizeof(double)));
-  if (samples <= detectorCapacity) return;
+  if (samples <= detectorCapacity) return true;
   double* first = AllocateDetectorBuffer(samples);
   double* second = AllocateDetectorBuffer(samples);
   if (!first || !second) {
     FreeDetectorBuffer(first);
     FreeDetectorBuffer(second);
-    return;
+    return false;
   }
   FreeDetectorBuffer(detectorBuffers[0]);
   FreeDetectorBuffer(detectorBuffers[1]);
   detectorBuffers[0] = first;
   detectorBuffers[1] = second;
   detectorCapacity = static_cast<int>(samples);
+  return true;
 }
 
 void DynFilter::OnOversamplingChange() {
@@ -173,6 +179,17 @@ void DynFilter::ProcessSamples(double** channels, int n) noexcept {
     ProcessBlock(part, count);
     done += count;
   }
+  ClearNonFiniteHistories();
+}
+
+void DynFilter::ClearNonFiniteHistories() noexcept {
+  // A NaN, an infinity or an absurd sample would stay in a shelf's or a
+  // follower's history for good (or overflow it later); once per block, one
+  // that is no longer finite and bounded starts afresh.
+  if (!mainFilter->HistoryIsBounded()) mainFilter->ResetHistory();
+  if (!detectorFilter->HistoryIsBounded()) detectorFilter->ResetHistory();
+  inputEnvelope.ClearIfUnbounded();
+  detectorEnvelope.ClearIfUnbounded();
 }
 
 void DynFilter::ProcessBlock(double** channels, int n) noexcept {

@@ -63,6 +63,12 @@ class DynFilter final : public AudioProcessor {
   // Band shelf bandwidth in octaves for a quality factor, kept to 6 decimals.
   static double BandwidthFromQ(double quality) noexcept;
 
+  // Set-up (caller holds the plug-in lock). The frame's work buffers and the
+  // detector buffers made big enough for blocks of maxFrames host frames at
+  // factor, so that SetOversampling with them allocates nothing. False when the
+  // memory cannot be had; the running configuration is untouched either way.
+  bool ReserveBuffers(int maxFrames, int factor);
+
   // Samples per channel that the detector buffers hold.
   int DetectorCapacity() const { return detectorCapacity; }
 
@@ -85,7 +91,11 @@ class DynFilter final : public AudioProcessor {
 
  private:
   void ProcessBlock(double** channels, int n) noexcept;
-  void ResizeDetectorBuffers(int64_t samples);
+  // Audio thread, once per block: clears the shelf and follower histories
+  // that are not finite and bounded.
+  void ClearNonFiniteHistories() noexcept;
+  // Grows the detector buffers to samples each; false (the old ones kept) when the memory cannot be had.
+  bool ResizeDetectorBuffers(int64_t samples);
 
   int detectorCapacity = 0;
   // The last q and its bandwidth, the last userGainDb and its band scale.

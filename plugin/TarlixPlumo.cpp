@@ -68,17 +68,28 @@ void TarlixPlumo::DeclareParameters() {
   ParamAt(ParamInputGain)->DefineNumber("Input Gain", 0.0, -15.0, 15.0, 0.1, "dB", "", 1.0);
 }
 
-void TarlixPlumo::ResetProcessing() {
-  WDL_MutexLock lock(&PluginLock());
-  const double hostRate = HostSampleRate();
+void TarlixPlumo::ProcessingFormat(double hostRateHz, int* rateHz, int* factor) {
   // A rate that is not a number from 1 Hz up to the largest int cannot give a
   // factor; such a set-up runs at the DSP's own default rate instead.
   int rate = kFallbackRateHz;
-  if (hostRate >= 1.0 && hostRate < 2147483648.0) rate = static_cast<int>(hostRate);
+  if (hostRateHz >= 1.0 && hostRateHz < 2147483648.0) rate = static_cast<int>(hostRateHz);
+  *rateHz = rate;
+  *factor = static_cast<int>(std::floor(kMaxOversampledRate / static_cast<double>(rate)));
+}
+
+bool TarlixPlumo::ReserveProcessing(double sampleRateHz, int blockFrames) {
+  WDL_MutexLock lock(&PluginLock());
+  int rate = 0, factor = 0;
+  ProcessingFormat(sampleRateHz, &rate, &factor);
+  return dynFilter.ReserveBuffers(blockFrames, factor);
+}
+
+void TarlixPlumo::ResetProcessing() {
+  WDL_MutexLock lock(&PluginLock());
+  int rate = 0, factor = 0;
+  ProcessingFormat(HostSampleRate(), &rate, &factor);
   dynFilter.SetBaseRate(rate);
   dynFilter.SetMaxBlockFrames(HostBlockSize());
-  const int factor =
-      static_cast<int>(std::floor(kMaxOversampledRate / static_cast<double>(dynFilter.baseRate)));
   dynFilter.SetOversampling(factor);
   dynFilter.SetMix(1.0);
 }

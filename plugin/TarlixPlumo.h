@@ -16,6 +16,10 @@ class TarlixPlumo : public TarlixPlumoBase {
 
   // Host's control thread (processing set-up); takes the plug-in lock itself.
   void ResetProcessing() override;
+  // Host's control thread (processing set-up), before ResetProcessing; takes
+  // the plug-in lock itself. Reserves the DSP's buffers for the rate and block
+  // size; false, with the running set-up untouched, when they cannot be had.
+  bool ReserveProcessing(double sampleRateHz, int blockFrames) override;
   // Any thread, with the plug-in lock held by the caller.
   void ApplyParameterChange(int index, ParamChangeOrigin origin) override;
   // Audio thread, with the plug-in lock held by the caller.
@@ -33,6 +37,8 @@ class TarlixPlumo : public TarlixPlumoBase {
 
  private:
   void DeclareParameters();
+  // The DSP's integer rate and oversampling factor for a host rate.
+  static void ProcessingFormat(double hostRateHz, int* rateHz, int* factor);
   void ApplyAutoSpeed();
 };
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "DrawingLibraries.h"
 #include "Vst3Binding.h"
 #include "vst3/CPluginFactory.h"
 
@@ -32,6 +33,11 @@ const PClassInfo2* gClassInfo = nullptr;
 int gModuleEntries = 0;
 #endif
 
+// At load, before any host call: the editor's drawing libraries stay loaded
+// after this module is unloaded, so that their static data is not lost (see
+// DrawingLibraries.h).
+__attribute__((constructor)) void KeepDrawingLibraries() { ycairo::KeepDrawingLibrariesLoaded(); }
+
 }  // namespace
 
 // The module's factory with one reference for the caller: the live one again,
@@ -51,7 +57,13 @@ TP_VST3_EXPORT IPluginFactory* PLUGIN_API GetPluginFactory() {
     gOnce |= kClassInfoDone;
     gClassInfo = tarlix_vst3::InitClassInfo(tarlix_vst3::kClassId.toTUID());
   }
-  gFactory->registerClass(gClassInfo, tarlix_vst3::CreateVst3Instance, nullptr);
+  // No exception may reach the host: a factory that cannot register its class is no factory.
+  try {
+    gFactory->registerClass(gClassInfo, tarlix_vst3::CreateVst3Instance, nullptr);
+  } catch (...) {
+    gFactory->release();  // clears gFactory
+    return nullptr;
+  }
   return gFactory;
 }
 

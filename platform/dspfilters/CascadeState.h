@@ -19,6 +19,18 @@ class CascadeState {
     return x;
   }
 
+  // Any thread, not concurrently with Process. Whether every section's history
+  // is finite and within kHistoryLimit.
+  bool IsBounded() const noexcept {
+    for (const StateType& s : stage)
+      if (!s.IsBounded()) return false;
+    return true;
+  }
+  // Any thread, not concurrently with Process. Clears every section's history.
+  void Reset() noexcept {
+    for (StateType& s : stage) s.Reset();
+  }
+
   StateType stage[Stages];
   double offset = kAntiDenormalOffset;
 };

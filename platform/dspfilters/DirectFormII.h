@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BiquadCoefficients.h"
+#include "HistoryLimit.h"
 
 namespace Dsp {
 
@@ -18,6 +19,11 @@ class DirectFormII {
     w1 = w;
     return y;
   }
+
+  // Whether both delays are finite and within kHistoryLimit.
+  bool IsBounded() const noexcept { return WithinHistoryLimit(w1) && WithinHistoryLimit(w2); }
+  // Both delays cleared.
+  void Reset() noexcept { w1 = w2 = 0.0; }
 
   double w1 = 0.0;
   double w2 = 0.0;

@@ -105,6 +105,19 @@ class FilterDesign : public Filter {
     return true;
   }
 
+  // Audio thread (once per block). Whether every channel's history is finite
+  // and within kHistoryLimit (see HistoryLimit.h).
+  bool HistoryIsBounded() const noexcept {
+    for (const auto& state : states)
+      if (!state.IsBounded()) return false;
+    return true;
+  }
+  // Audio thread. Clears every channel's history, as after construction; the
+  // parameters (and a glide under way) stay.
+  void ResetHistory() noexcept {
+    for (auto& state : states) state.Reset();
+  }
+
   // The current design, for inspection.
   const DesignClass& GetDesign() const { return design; }
 

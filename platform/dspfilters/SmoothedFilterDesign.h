@@ -140,6 +140,18 @@ class SmoothedFilterDesign : public Filter {
 
   // The history of channel c: the delays of its sections and its anti-denormal offset.
   CascadeState<DesignClass::kMaxStages, StateType>& History(int c) { return states[c]; }
+  // Audio thread (once per block). Whether every channel's history is finite
+  // and within kHistoryLimit (see HistoryLimit.h).
+  bool HistoryIsBounded() const noexcept {
+    for (const auto& state : states)
+      if (!state.IsBounded()) return false;
+    return true;
+  }
+  // Audio thread. Clears every channel's history, as after construction; the
+  // parameters (and a glide under way) stay.
+  void ResetHistory() noexcept {
+    for (auto& state : states) state.Reset();
+  }
 
   // The parameters the glide has reached.
   const Params& GetCurrentParams() const { return current; }

@@ -87,6 +87,8 @@ IPlugBase::~IPlugBase() {
 
 void IPlugBase::ResetProcessing() { WDL_MutexLock lock(&mLock); }
 
+bool IPlugBase::ReserveProcessing(double, int) { return true; }
+
 void IPlugBase::ApplyParameterChange(int, ParamChangeOrigin) { WDL_MutexLock lock(&mLock); }
 
 void IPlugBase::ProcessAudioBlock(double** inputs, double** outputs, int frames) {

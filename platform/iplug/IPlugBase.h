@@ -58,6 +58,11 @@ class IPlugBase {
   // Set-up thread, lock not held by the caller. Reconfigures processing for
   // HostSampleRate and HostBlockSize; base: takes and releases the lock.
   virtual void ResetProcessing();
+  // Set-up thread, lock not held by the caller, before the wrapper stores a new
+  // rate and block size: makes sure that ResetProcessing will find the memory it
+  // needs for them. False when it cannot be had; the running set-up is then
+  // left as it is and the wrapper refuses the new one. Base: true.
+  virtual bool ReserveProcessing(double sampleRateHz, int blockFrames);
   // Called with the lock held, on the thread of the change (see
   // ParamChangeOrigin). Makes parameter index take effect; base: takes and
   // releases the lock.

@@ -5,8 +5,15 @@ namespace Steinberg::Vst {
 Parameter* ParameterContainer::addParameter(Parameter* parameter) {
   std::unique_ptr<Parameter> owned(parameter);
   if (!owned || mIndexById.count(owned->getInfo().id) != 0) return nullptr;
-  mIndexById.emplace(owned->getInfo().id, mParameters.size());
+  const ParamID id = owned->getInfo().id;
+  // Both records or neither, also when an allocation fails (the parameter is then deleted).
   mParameters.push_back(std::move(owned));
+  try {
+    mIndexById.emplace(id, mParameters.size() - 1);
+  } catch (...) {
+    mParameters.pop_back();
+    throw;
+  }
   return mParameters.back().get();
 }
 

@@ -34,6 +34,10 @@ class RecordingPlug : public IPlugVST3 {
   }
 
   void ResetProcessing() override { ++resets; }
+  bool ReserveProcessing(double sampleRateHz, int blockFrames) override {
+    reserved.push_back({sampleRateHz, blockFrames});
+    return !refuseReserve;
+  }
   void ApplyParameterChange(int index, ParamChangeOrigin origin) override {
     changes.push_back({index, origin});
   }
@@ -46,6 +50,8 @@ class RecordingPlug : public IPlugVST3 {
   }
 
   std::vector<Change> changes;
+  std::vector<std::pair<double, int>> reserved;
+  bool refuseReserve = false;
   int resets = 0;
   int blocks = 0;
   int lastFrames = 0;
@@ -76,8 +82,40 @@ TEST(IPlugVST3, InitialiseRestoresPresetZeroWithStateOrigin) {
   EXPECT_EQ(f.plug->changes[0].origin, kOriginState);
   EXPECT_EQ(f.plug->changes[1].index, 1);
   f.plug->changes.clear();
+  // A second initialise is refused without restoring anything.
   EXPECT_EQ(f.plug->initialize(f.host), kResultFalse);
-  EXPECT_EQ(f.plug->changes.size(), 2u);
+  EXPECT_TRUE(f.plug->changes.empty());
+}
+
+TEST(IPlugVST3, ASetUpThePlugInCannotReserveChangesNothing) {
+  Fixture f;
+  ProcessSetup setup{kRealtime, kSample32, 32, 48000.0};
+  ASSERT_EQ(f.plug->setupProcessing(setup), kResultOk);
+  ASSERT_EQ(f.plug->reserved.size(), 1u);
+  EXPECT_EQ(f.plug->reserved[0], std::make_pair(48000.0, 32));
+  // The block size the plug-in reserves for is the one the wrapper will use (capped).
+  ProcessSetup huge{kRealtime, kSample32, 1 << 20, 96000.0};
+  ASSERT_EQ(f.plug->setupProcessing(huge), kResultOk);
+  EXPECT_EQ(f.plug->reserved.back(), std::make_pair(96000.0, 16384));
+  ASSERT_EQ(f.plug->setupProcessing(setup), kResultOk);
+
+  // Bypassed, then a set-up the plug-in cannot reserve: refused, and the
+  // earlier set-up (rate, block size, bypass, no reset) stays.
+  ParameterChanges bypass;
+  bypass.addChange(IPlugVST3::kBypassParamId, 0, 1.0);
+  ProcessData empty{};
+  empty.symbolicSampleSize = kSample32;
+  empty.inputParameterChanges = &bypass;
+  ASSERT_EQ(f.plug->process(empty), kResultOk);
+  const int resets = f.plug->resets;
+  f.plug->refuseReserve = true;
+  ProcessSetup other{kRealtime, kSample64, 4096, 1.0};
+  EXPECT_EQ(f.plug->setupProcessing(other), kOutOfMemory);
+  EXPECT_EQ(f.plug->resets, resets);
+  EXPECT_EQ(f.plug->HostSampleRate(), 48000.0);
+  EXPECT_EQ(f.plug->HostBlockSize(), 32);
+  EXPECT_TRUE(f.plug->IsBypassed());
+  EXPECT_EQ(f.plug->getProcessSetup().symbolicSampleSize, kSample32);
 }
 
 TEST(IPlugVST3, ProcessAppliesHostChangesAndSkipsTheCallbackWhenBypassed) {

@@ -65,7 +65,7 @@ TEST(Vst3Lifecycle, InitialiseCreatesBusesAndParametersOnce) {
     EXPECT_EQ(info.id, ids[i]) << i;
   }
 
-  // A second initialise is refused, registers nothing and re-applies preset 0.
+  // A second initialise is refused and changes nothing: no registration, no preset restore.
   ParameterChanges changes;
   changes.addChange(1, 0, 0.9);
   ASSERT_EQ(plug.Setup(kSample32, 64), kResultOk);
@@ -76,7 +76,7 @@ TEST(Vst3Lifecycle, InitialiseCreatesBusesAndParametersOnce) {
   EXPECT_EQ(plug.component->initialize(plug.hostContext), kResultFalse);
   EXPECT_EQ(plug.controller->getParameterCount(), 11);
   EXPECT_EQ(plug.component->getBusCount(kAudio, kInput), 1);
-  EXPECT_NEAR(plug.Normalized(1), 0.5, 1e-12);
+  EXPECT_NEAR(plug.Normalized(1), 0.9, 1e-12);
 
   // terminate / initialize round trips, as validators run them.
   for (int round = 0; round < 3; ++round) {
@@ -236,16 +236,17 @@ TEST(Vst3Process, BypassPassesTheInputThrough) {
   FillTone(b, 0, 1000.0, 44100.0, 0.5);
   b.data.inputParameterChanges = &changes;
   ASSERT_EQ(plug.processor->process(b.data), kResultOk);
-  EXPECT_EQ(plug.Normalized(kBypassId), 1.0);
+  EXPECT_EQ(plug.Normalized(kBypassId), 0.7);  // the controller shows what the host set
   EXPECT_EQ(b.out, b.in);
 
-  // Bypass stays on without a change; a new set-up turns it off.
+  // Bypass stays on without a change; a new set-up turns the processing off
+  // (the controller keeps showing what the host set).
   b.data.inputParameterChanges = nullptr;
   for (auto& c : b.out) std::fill(c.begin(), c.end(), 0.0f);
   ASSERT_EQ(plug.processor->process(b.data), kResultOk);
   EXPECT_EQ(b.out, b.in);
   ASSERT_EQ(plug.Setup(kSample32, 256), kResultOk);
-  EXPECT_EQ(plug.Normalized(kBypassId), 0.0);
+  EXPECT_EQ(plug.Normalized(kBypassId), 0.7);
   ASSERT_EQ(plug.processor->process(b.data), kResultOk);
   EXPECT_NE(b.out, b.in);
 
@@ -254,8 +255,8 @@ TEST(Vst3Process, BypassPassesTheInputThrough) {
   changes.addChange(kBypassId, 0, 0.5);
   b.data.inputParameterChanges = &changes;
   ASSERT_EQ(plug.processor->process(b.data), kResultOk);
-  EXPECT_EQ(plug.Normalized(kBypassId), 0.0);
-  EXPECT_EQ(plug.controller->setParamNormalized(kBypassId, 1.0), kResultFalse);
+  EXPECT_EQ(plug.Normalized(kBypassId), 0.5);
+  EXPECT_NE(b.out, b.in);
 }
 
 TEST(Vst3Process, PresetParameterRestoresTheDefaults) {

@@ -81,12 +81,15 @@ TEST(Vst3State, StreamsShorterThanTheState) {
   EXPECT_NEAR(plug.Normalized(1), 0.7, 1e-12);
   EXPECT_EQ(plug.Normalized(kBypassId), 1.0);
 
-  // 12 bytes: the count and the first value; the rest keeps the current values.
+  // 12 bytes: the count and the first value; the value after it is cut (to
+  // nothing) and becomes 0.0, the rest keeps the current values.
+  SetThroughProcess(plug, {{8, 0.9}});
   std::vector<uint8> twelve = StateBytes(9, {1000.0}, 0, false);
   ASSERT_EQ(twelve.size(), 12u);
   EXPECT_EQ(Restore(plug.controller, twelve), kResultFalse);
   EXPECT_NEAR(plug.controller->normalizedParamToPlain(0, plug.Normalized(0)), 1000.0, 1e-9);
-  EXPECT_NEAR(plug.Normalized(1), 0.7, 1e-12);
+  EXPECT_NEAR(plug.Normalized(1), 0.5, 1e-12);
+  EXPECT_NEAR(plug.Normalized(8), 0.9, 1e-12);
 
   // An empty stream changes nothing.
   const std::vector<uint8> before = plug.SaveState();
@@ -151,7 +154,7 @@ TEST(Vst3Values, NormalizedValuesFollowTheParameterCurves) {
   EXPECT_EQ(plug.controller->plainParamToNormalized(8, 15.0), 1.0);
   EXPECT_EQ(plug.controller->plainParamToNormalized(8, 99.0), 1.0);  // limited
 
-  EXPECT_EQ(plug.controller->setParamNormalized(kPresetId, 0.0), kResultFalse);
+  EXPECT_EQ(plug.controller->setParamNormalized(kPresetId, std::nan("")), kResultFalse);
   EXPECT_EQ(plug.controller->setParamNormalized(9, 0.0), kResultFalse);
   EXPECT_EQ(plug.Normalized(kPresetId), 0.0);
   EXPECT_EQ(plug.Normalized(12345), 0.0);

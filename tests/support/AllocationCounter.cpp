@@ -15,9 +15,23 @@
 namespace {
 thread_local bool tCounting = false;
 thread_local long tCount = 0;
+// Allocation failure: the allocations left before the first refusal (-1: none refused).
+thread_local long tFailIn = -1;
+thread_local bool tRefused = false;
 
 inline void Note() {
   if (tCounting) ++tCount;
+}
+
+// True when this operator new call must fail.
+inline bool MustFail() {
+  if (tFailIn < 0) return false;
+  if (tFailIn > 0) {
+    --tFailIn;
+    return false;
+  }
+  tRefused = true;
+  return true;
 }
 }  // namespace
 
@@ -27,6 +41,13 @@ AllocationScope::AllocationScope() : mStart(tCount), mWasCounting(tCounting) { t
 AllocationScope::~AllocationScope() { tCounting = mWasCounting; }
 long AllocationScope::Count() const { return tCount - mStart; }
 bool CountsMalloc() { return TP_COUNT_MALLOC != 0; }
+
+AllocationFailure::AllocationFailure(long failAt) : mPreviousFailAt(tFailIn) {
+  tFailIn = failAt < 0 ? 0 : failAt;
+  tRefused = false;
+}
+AllocationFailure::~AllocationFailure() { tFailIn = mPreviousFailAt; }
+bool AllocationFailure::Refused() const { return tRefused; }
 
 }  // namespace tp_test
 
@@ -67,22 +88,26 @@ int posix_memalign(void** out, size_t alignment, size_t n) {
 
 void* operator new(std::size_t n) {
   Note();
+  if (MustFail()) throw std::bad_alloc();
   void* p = std::malloc(n ? n : 1);
   if (!p) throw std::bad_alloc();
   return p;
 }
 void* operator new[](std::size_t n) {
   Note();
+  if (MustFail()) throw std::bad_alloc();
   void* p = std::malloc(n ? n : 1);
   if (!p) throw std::bad_alloc();
   return p;
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   Note();
+  if (MustFail()) return nullptr;
   return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
   Note();
+  if (MustFail()) return nullptr;
   return std::malloc(n ? n : 1);
 }
 void operator delete(void* p) noexcept { std::free(p); }

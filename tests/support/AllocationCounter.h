@@ -23,4 +23,22 @@ class AllocationScope {
 // True when malloc-family calls are counted too (no sanitizer in this build).
 bool CountsMalloc();
 
+// While open, operator new on the calling thread fails from the allocation
+// numbered failAt on (0: the first one in the scope): the throwing forms throw
+// std::bad_alloc, the nothrow forms answer null. Covers code in loaded modules
+// too, since they take operator new from the executable.
+class AllocationFailure {
+ public:
+  explicit AllocationFailure(long failAt);
+  ~AllocationFailure();
+  AllocationFailure(const AllocationFailure&) = delete;
+  AllocationFailure& operator=(const AllocationFailure&) = delete;
+
+  // Whether an allocation has been refused in this scope.
+  bool Refused() const;
+
+ private:
+  long mPreviousFailAt;
+};
+
 }  // namespace tp_test

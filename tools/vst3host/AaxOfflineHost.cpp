@@ -163,21 +163,27 @@ bool AaxOfflineHost::Render(AaxModule& module, const HostOptions& options, const
   }
 
   if (!options.stateOut.empty()) {
+    // Kept until the audio is written (WriteState), so that a state file that
+    // cannot be written loses nothing else.
     AAX_CTypeID id = 0;
-    std::vector<uint8_t> data;
-    const AAX_Result r = instance.SaveChunk(id, data);
+    const AAX_Result r = instance.SaveChunk(id, mSavedState);
     if (r != AAX_SUCCESS) {
       error = "the plug-in's chunk could not be saved (result " + std::to_string(r) + ")";
       return false;
     }
-    std::ofstream file(options.stateOut, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    file.close();
-    if (!file) {
-      error = "cannot write the state file " + options.stateOut;
-      return false;
-    }
   }
   instance.Destroy();
+  return true;
+}
+
+bool AaxOfflineHost::WriteState(const std::string& path, std::string& error) const {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(mSavedState.data()),
+             static_cast<std::streamsize>(mSavedState.size()));
+  file.close();
+  if (!file) {
+    error = "cannot write the state file " + path;
+    return false;
+  }
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class AaxOfflineHost {
   bool Render(aax_host::AaxModule& module, const HostOptions& options, const AudioFile& input,
               AudioFile& output, std::string& error);
   const std::vector<std::string>& Warnings() const { return mWarnings; }
+  // Writes the chunk saved at the end of Render (with --state-out) to path.
+  bool WriteState(const std::string& path, std::string& error) const;
 
  private:
   struct Change {
@@ -48,5 +51,6 @@ class AaxOfflineHost {
                   double& normalized) const;
 
   std::vector<std::string> mWarnings;
+  std::vector<uint8_t> mSavedState;
   Progress mProgress;
 };

@@ -6,13 +6,15 @@
 
 namespace {
 
-// A finite number that fills the whole text.
+// A finite number that fills the whole text. A number too small for a normal
+// double (strtod's ERANGE with a denormal or zero result) is still a number.
 bool ParseNumber(const std::string& text, double& value) {
   if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
   errno = 0;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+  const bool underflow = errno == ERANGE && std::fabs(v) < 1.0;
+  if ((errno != 0 && !underflow) || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
   value = v;
   return true;
 }

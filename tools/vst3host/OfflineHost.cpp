@@ -38,9 +38,11 @@ bool OfflineHost::Render(IPluginFactory* factory, const HostOptions& options, co
   mProcessing = false;
   if (mActive) mComponent->setActive(false);
   mActive = false;
-  const bool saved = !ok || options.stateOut.empty() || SaveState(options.stateOut, error);
+  mSavedState.clear();
+  mStateError.clear();
+  if (ok && !options.stateOut.empty()) SaveState();
   TearDown();
-  return ok && saved;
+  return ok;
 }
 
 bool OfflineHost::Create(IPluginFactory* factory, std::string& error) {
@@ -194,14 +196,16 @@ bool OfflineHost::ScheduleChanges(const HostOptions& options, const AudioFile& i
     const double normalized = std::clamp(mController->plainParamToNormalized(p->id, value.plain), 0.0, 1.0);
     long long frame = 0;
     if (value.seconds >= 0.0) {
-      frame = static_cast<long long>(std::floor(value.seconds * input.SampleRate()));
-      if (frame >= input.Frames() && frame > 0) {
+      // Compared as a double first: a time far past the end (1e300 s) has no frame number.
+      const double at = std::floor(value.seconds * input.SampleRate());
+      if (!(at < static_cast<double>(input.Frames())) && !(at <= 0.0)) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", value.seconds);
         mWarnings.push_back("automation of \"" + p->title + "\" at " + seconds +
                             " s lies past the end of the input; ignored");
         continue;
       }
+      frame = static_cast<long long>(at);
     } else {
       mController->setParamNormalized(p->id, normalized);
     }
@@ -247,16 +251,24 @@ bool OfflineHost::RestoreState(const std::string& path, std::string& error) {
   return true;
 }
 
-bool OfflineHost::SaveState(const std::string& path, std::string& error) {
+void OfflineHost::SaveState() {
   IPtr<MemoryStream> stream = IPtr<MemoryStream>::adopt(new MemoryStream());
   const tresult saved = mController->getState(stream.get());
   if (saved != kResultOk) {
-    error = "the plug-in did not save its state (" + ResultText(saved) + ")";
+    mStateError = "the plug-in did not save its state (" + ResultText(saved) + ")";
+    return;
+  }
+  mSavedState = stream->getData();
+}
+
+bool OfflineHost::WriteState(const std::string& path, std::string& error) const {
+  if (!mStateError.empty()) {
+    error = mStateError;
     return false;
   }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  const auto& data = stream->getData();
-  file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  file.write(reinterpret_cast<const char*>(mSavedState.data()),
+             static_cast<std::streamsize>(mSavedState.size()));
   file.close();
   if (!file) {
     error = "cannot write the state file " + path;

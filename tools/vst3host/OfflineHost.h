@@ -47,11 +47,14 @@ class OfflineHost {
 
   // Renders input through a new instance of the factory's first audio-module
   // class with the options into output (same channels, frames and rate), then
-  // tears the instance down (saving its state first when asked). On failure
-  // answers false with a message in error; warnings (ignored automation
-  // points) are collected in Warnings().
+  // tears the instance down (taking its state first when --state-out asks for
+  // it; WriteState writes it). On failure answers false with a message in
+  // error; warnings (ignored automation points) are collected in Warnings().
   bool Render(Steinberg::IPluginFactory* factory, const HostOptions& options, const AudioFile& input,
               AudioFile& output, std::string& error);
+  // Writes the state taken by the last Render to path; false with a message
+  // when the plug-in did not give one or the file cannot be written.
+  bool WriteState(const std::string& path, std::string& error) const;
 
   const std::vector<std::string>& Warnings() const { return mWarnings; }
 
@@ -71,7 +74,7 @@ class OfflineHost {
   bool Prepare(const HostOptions& options, const AudioFile& input, std::string& error);
   bool ScheduleChanges(const HostOptions& options, const AudioFile& input, std::string& error);
   bool RestoreState(const std::string& path, std::string& error);
-  bool SaveState(const std::string& path, std::string& error);
+  void SaveState();
   bool Process(const HostOptions& options, const AudioFile& input, AudioFile& output, std::string& error);
   const ParamInfo* FindParam(const std::string& name) const;
   void TearDown();
@@ -86,5 +89,7 @@ class OfflineHost {
   std::vector<ParamInfo> mParams;
   std::vector<Change> mChanges;  // sorted by frame
   std::vector<std::string> mWarnings;
+  std::vector<Steinberg::uint8> mSavedState;
+  std::string mStateError;
   Progress mProgress;
 };

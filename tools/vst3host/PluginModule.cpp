@@ -148,13 +148,7 @@ void PluginModule::Unload() {
 #endif
       if (auto exitFunc = reinterpret_cast<ModuleExitFunc>(Symbol(mHandle, exitName))) exitFunc();
     }
-#if !defined(__SANITIZE_ADDRESS__)
     CloseLibrary(mHandle);
-#else
-    // Under AddressSanitizer the library stays mapped: closing it unloads the
-    // caches of its libraries (cairo, FreeType) and the leak checker would
-    // report their memory, which nothing could free, as leaked.
-#endif
     mHandle = nullptr;
   }
   mEntered = false;

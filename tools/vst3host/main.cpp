@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -165,8 +166,38 @@ int Compare(const HostOptions& options) {
   return 0;
 }
 
+// Whether two paths name the same file (an existing one by identity, else by
+// their normalized absolute form).
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+  const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  const fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return pa == pb;
+}
+
+// Output samples that are not finite numbers (NaN or infinity).
+long long NonFiniteSamples(const AudioFile& file) {
+  long long count = 0;
+  for (int c = 0; c < file.Channels(); ++c)
+    for (double s : file.Channel(c))
+      if (!std::isfinite(s)) ++count;
+  return count;
+}
+
 int Render(const HostOptions& options) {
   std::string error;
+  // The state file must not overwrite the audio files (checked before anything is rendered).
+  if (!options.stateOut.empty()) {
+    for (const std::string* other : {&options.outPath, &options.inPath})
+      if (SameFile(options.stateOut, *other)) {
+        std::fprintf(stderr,
+                     "tp_vst3host: --state-out names the %s file %s; give the state a file of its own\n",
+                     other == &options.outPath ? "output" : "input", other->c_str());
+        return 2;
+      }
+  }
   AudioFile input, output;
   if (!ReadInput(options.inPath, input, error)) return Fail(error);
   const std::string bundle =
@@ -192,22 +223,24 @@ int Render(const HostOptions& options) {
     };
   std::vector<std::string> warnings;
   bool ok = false;
+  // Each module outlives the host objects that hold its instances.
+  PluginModule module;
+  OfflineHost host;
 #if defined(TP_HOST_AAX)
-  if (IsAaxBundle(bundle)) {
-    aax_host::AaxModule module;
-    if (!module.Load(bundle, error)) return Fail(error);
+  aax_host::AaxModule aaxModule;
+  AaxOfflineHost aax;
+  const bool isAax = IsAaxBundle(bundle);
+  if (isAax) {
+    if (!aaxModule.Load(bundle, error)) return Fail(error);
     // The description's printed lines are the module's own; they stay off the tool's output.
-    if (!RegisterQuietly(module, error)) return Fail(error);
-    AaxOfflineHost aax;
+    if (!RegisterQuietly(aaxModule, error)) return Fail(error);
     aax.SetProgress(progress);
-    ok = aax.Render(module, options, input, output, error);
+    ok = aax.Render(aaxModule, options, input, output, error);
     warnings = aax.Warnings();
   } else
 #endif
   {
-    PluginModule module;
     if (!module.Load(bundle, error)) return Fail(error);
-    OfflineHost host;
     host.SetProgress(progress);
     ok = host.Render(module.Factory(), options, input, output, error);
     warnings = host.Warnings();
@@ -223,6 +256,22 @@ int Render(const HostOptions& options) {
               options.outPath.c_str(), input.Frames(), input.Channels() == 1 ? "mono" : "stereo",
               input.SampleRate(), options.doubleSamples ? 64 : 32, options.blockSize);
   LevelStats::PrintSummary(stdout, input, output);
+  // The audio is written first, so that a state file that cannot be written loses nothing else.
+  if (!options.stateOut.empty()) {
+#if defined(TP_HOST_AAX)
+    const bool written =
+        isAax ? aax.WriteState(options.stateOut, error) : host.WriteState(options.stateOut, error);
+#else
+    const bool written = host.WriteState(options.stateOut, error);
+#endif
+    if (!written) return Fail(error);
+  }
+  const long long bad = NonFiniteSamples(output);
+  if (bad > 0) {
+    const long long total = output.Frames() * output.Channels();
+    return Fail(std::to_string(bad) + " of " + std::to_string(total) +
+                " output samples are not finite numbers (NaN or infinity); the levels above leave them out");
+  }
   return 0;
 }
 

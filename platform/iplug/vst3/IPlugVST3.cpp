@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 #include <utility>
@@ -57,12 +58,56 @@ constexpr int kMaxSliceFrames = 16384;
 // Normalized values from the host limited to [0, 1]; false for a value that is not a number.
 bool LimitNormalized(ParamValue value, ParamValue* limited) {
   if (std::isnan(value)) return false;
+  // A denormal counts as 0: the process call compares with denormals flushed,
+  // which would let a negative one through to readers on other threads.
+  if (!(std::fabs(value) >= std::numeric_limits<double>::min())) value = 0.0;
   *limited = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
   return true;
 }
 
 SpeakerArrangement ArrangementFor(int channels) {
   return channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
+}
+
+// Runs body and answers its result; an exception (a failed allocation) answers
+// failure instead, since nothing may leave an interface method towards the host.
+template <class Body>
+tresult Guarded(tresult failure, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return failure;
+  }
+}
+
+// Bytes a stream call moved: what the stream reported, or, when it reported
+// nothing (left the count at -1), all of them on success and none on failure.
+int32 BytesMoved(tresult result, int32 reported, int32 wanted) {
+  if (reported >= 0) return reported < wanted ? reported : wanted;
+  return result == kResultOk ? wanted : 0;
+}
+
+// Writes size bytes; false when the stream refuses them or takes fewer.
+bool WriteAll(IBStream* stream, const void* bytes, int32 size) {
+  int32 written = -1;
+  const tresult result = stream->write(const_cast<void*>(bytes), size, &written);
+  return result == kResultOk && BytesMoved(result, written, size) == size;
+}
+
+// Silence in every output channel of data, in the sample size of setup (the
+// size the host's buffers were made for), with the silence flags set.
+void SilenceOutputs(ProcessData& data, int32 setupSampleSize) {
+  if (data.numSamples < 1 || data.numOutputs < 1 || !data.outputs) return;
+  const size_t sampleBytes = setupSampleSize == kSample64 ? sizeof(double) : sizeof(float);
+  for (int32 b = 0; b < data.numOutputs; ++b) {
+    AudioBusBuffers& bus = data.outputs[b];
+    void** channels = setupSampleSize == kSample64 ? reinterpret_cast<void**>(bus.channelBuffers64)
+                                                   : reinterpret_cast<void**>(bus.channelBuffers32);
+    if (!channels || bus.numChannels < 1) continue;
+    for (int32 c = 0; c < bus.numChannels; ++c)
+      if (channels[c]) std::memset(channels[c], 0, sampleBytes * static_cast<size_t>(data.numSamples));
+    bus.silenceFlags = bus.numChannels >= 64 ? ~uint64(0) : (uint64(1) << bus.numChannels) - 1;
+  }
 }
 
 }  // namespace
@@ -83,6 +128,7 @@ IPlugVST3::~IPlugVST3() = default;
 IPlugVST3::Buffers IPlugVST3::MakeBuffers(int frames) const {
   Buffers b;
   b.frames = frames < 1 ? 1 : (frames > kMaxSliceFrames ? kMaxSliceFrames : frames);
+  b.capacity = b.frames;
   const size_t n = static_cast<size_t>(b.frames);
   b.in.assign(static_cast<size_t>(NInChannels()), std::vector<double>(n, 0.0));
   b.out.assign(static_cast<size_t>(NOutChannels()), std::vector<double>(n, 0.0));
@@ -99,23 +145,34 @@ IParam* IPlugVST3::PluginParam(ParamID id) const {
 
 tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context) {
   const tresult result = SingleComponentEffect::initialize(context);
-  // The host is identified by the name its context gives.
-  IHostApplication* app = nullptr;
-  if (context &&
-      context->queryInterface(IHostApplication::iid, reinterpret_cast<void**>(&app)) == kResultOk && app) {
-    String128 name{};
-    if (app->getName(name) == kResultOk) {
-      name[127] = 0;
-      SetHostName(StringConvert::toUtf8(name).c_str());
+  // A refused initialize (a context is kept already) changes nothing: the
+  // parameters keep their values rather than going back to the preset.
+  if (result != kResultOk) return result;
+  try {
+    // The host is identified by the name its context gives.
+    IHostApplication* app = nullptr;
+    if (context &&
+        context->queryInterface(IHostApplication::iid, reinterpret_cast<void**>(&app)) == kResultOk && app) {
+      String128 name{};
+      if (app->getName(name) == kResultOk) {
+        name[127] = 0;
+        SetHostName(StringConvert::toUtf8(name).c_str());
+      }
+      app->release();
     }
-    app->release();
+    if (getAudioInputCount() == 0 && getAudioOutputCount() == 0) {
+      addAudioInput("Main Input", SpeakerArr::kStereo);
+      addAudioOutput("Output", SpeakerArr::kStereo);
+      UpdateChannelConnections();
+    }
+    if (parameters().getParameterCount() == 0) RegisterHostParameters();
+  } catch (...) {
+    // Not initialised after all: no buses, no parameters, no context, so that a later call starts afresh.
+    removeAudioBusses();
+    parameters().removeAll();
+    SingleComponentEffect::terminate();
+    return kOutOfMemory;
   }
-  if (getAudioInputCount() == 0 && getAudioOutputCount() == 0) {
-    addAudioInput("Main Input", SpeakerArr::kStereo);
-    addAudioOutput("Output", SpeakerArr::kStereo);
-    UpdateChannelConnections();
-  }
-  if (parameters().getParameterCount() == 0) RegisterHostParameters();
   RestorePreset(0);
   return result;
 }
@@ -126,32 +183,34 @@ void IPlugVST3::RegisterHostParameters() {
     parameters().addParameter("Preset", kPresetParamId, "", 0.0, NPresets(), ParameterInfo::kIsProgramChange);
   }
   if (!IsInstrument()) {
-    auto* bypass = new StringListParameter(
+    // Owned here until the container takes it, so that a failed allocation loses nothing.
+    auto bypass = std::make_unique<StringListParameter>(
         "Bypass", kBypassParamId, "",
         ParameterInfo::kCanAutomate | ParameterInfo::kIsList | ParameterInfo::kIsBypass);
     bypass->appendString("off");
     bypass->appendString("on");
-    parameters().addParameter(bypass);
+    parameters().addParameter(bypass.release());
   }
   for (int i = 0; i < NParams(); ++i) {
     const IParam* p = ParamAt(i);
     const ParamID id = static_cast<ParamID>(i);
-    Parameter* hostParam = nullptr;
+    std::unique_ptr<Parameter> hostParam;
     if (p->GetKind() == IParam::kKindSwitch) {
-      auto* list = new StringListParameter(p->Name(), id, "");
+      auto list = std::make_unique<StringListParameter>(p->Name(), id, "");
       list->appendString("off");
       list->appendString("on");
-      hostParam = list;
+      hostParam = std::move(list);
     } else {
-      auto* range = new RangeParameter(p->Name(), id, p->Label(), p->Min(), p->Max(), p->Default());
+      auto range =
+          std::make_unique<RangeParameter>(p->Name(), id, p->Label(), p->Min(), p->Max(), p->Default());
       range->setPrecision(p->Decimals());
-      hostParam = range;
+      hostParam = std::move(range);
     }
     // Host-facing defaults follow the parameter table through the framework's
     // own mapping (curved for Frequency; Auto speed on).
     hostParam->getInfo().defaultNormalizedValue = p->ToNormalized(p->Default());
     hostParam->setNormalized(hostParam->getInfo().defaultNormalizedValue);
-    parameters().addParameter(hostParam);
+    parameters().addParameter(hostParam.release());
   }
 }
 
@@ -168,14 +227,23 @@ void IPlugVST3::UpdateChannelConnections() {
 
 // The component's state calls carry the VST3 state too: hosts that save
 // through the component (and the bypass-persistence check) would lose it otherwise.
-tresult IPlugVST3::setProcessorState(IBStream* state) { return RestoreState(state); }
+tresult IPlugVST3::setProcessorState(IBStream* state) {
+  return Guarded(kOutOfMemory, [&] { return RestoreState(state); });
+}
 
-tresult IPlugVST3::getProcessorState(IBStream* state) { return SaveState(state); }
+tresult IPlugVST3::getProcessorState(IBStream* state) {
+  return Guarded(kOutOfMemory, [&] { return SaveState(state); });
+}
 
 // ---- IAudioProcessor
 
 tresult PLUGIN_API IPlugVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                  SpeakerArrangement* outputs, int32 numOuts) {
+  return Guarded(kResultFalse, [&] { return ArrangeBuses(inputs, numIns, outputs, numOuts); });
+}
+
+tresult IPlugVST3::ArrangeBuses(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+                                int32 numOuts) {
   // Without an arrangement on each side there is nothing to read: refused, nothing changed.
   if (!inputs || !outputs || numIns < 1 || numOuts < 1) return kResultFalse;
   for (int c = 0; c < NInChannels(); ++c) SetInChannelConnected(c, false);
@@ -205,16 +273,23 @@ tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup) {
   if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue) return kResultFalse;
   int frames = setup.maxSamplesPerBlock;
   frames = frames < 1 ? 1 : (frames > kMaxSliceFrames ? kMaxSliceFrames : frames);
-  // Made here, on the set-up thread, and swapped in under the lock: the audio path never allocates.
+  // Made here, on the set-up thread, and swapped in under the lock: the audio
+  // path never allocates. Buffers that are long enough already are kept (every
+  // sample of them is written before it is read).
+  const bool resize = frames > mBuffers.capacity;
   Buffers fresh;
   try {
-    fresh = MakeBuffers(frames);
-  } catch (const std::bad_alloc&) {
+    if (resize) fresh = MakeBuffers(frames);
+    // A set-up whose buffers cannot be had is refused before anything changes:
+    // the plug-in goes on in its earlier set-up instead of passing audio through.
+    if (!ReserveProcessing(setup.sampleRate, frames)) return kOutOfMemory;
+  } catch (...) {
     return kOutOfMemory;  // nothing changed
   }
   {
     WDL_MutexLock lock(&PluginLock());
-    std::swap(mBuffers, fresh);
+    if (resize) std::swap(mBuffers, fresh);
+    mBuffers.frames = frames;
   }
   mBypass.store(false, std::memory_order_relaxed);
   SetHostSampleRate(setup.sampleRate);
@@ -235,12 +310,23 @@ tresult PLUGIN_API IPlugVST3::setProcessing(TBool /*state*/) { return kResultOk;
 tresult PLUGIN_API IPlugVST3::process(ProcessData& data) {
   ScopedDenormalGuard denormals;
   WDL_MutexLock lock(&PluginLock());
-  if (data.processContext) {
-    mProcessContext = *data.processContext;
-    SetHostTempo(mProcessContext.tempo);
+  try {
+    if (data.processContext) {
+      mProcessContext = *data.processContext;
+      SetHostTempo(mProcessContext.tempo);
+    }
+    if (data.inputParameterChanges) ApplyHostParameterChanges(*data.inputParameterChanges);
+    if (data.symbolicSampleSize != kSample32 && data.symbolicSampleSize != kSample64) {
+      // Samples of an unknown size cannot be read: an error, and silence in the
+      // outputs rather than whatever they held (the changes above still apply).
+      SilenceOutputs(data, mProcessSetup.symbolicSampleSize);
+      return kInvalidArgument;
+    }
+    if (data.numSamples > 0) ProcessAudio(data);
+  } catch (...) {
+    SilenceOutputs(data, mProcessSetup.symbolicSampleSize);
+    return kInternalError;
   }
-  if (data.inputParameterChanges) ApplyHostParameterChanges(*data.inputParameterChanges);
-  if (data.numSamples > 0) ProcessAudio(data);
   return kResultOk;
 }
 
@@ -256,9 +342,15 @@ void IPlugVST3::ApplyHostParameterChanges(IParameterChanges& changes) {
     if (queue->getPoint(points - 1, offset, value) != kResultOk) continue;
     const ParamID id = queue->getParameterId();
     if (id == kBypassParamId) {
-      mBypass.store(value > 0.5, std::memory_order_relaxed);
+      ParamValue normalized = 0.0;
+      if (!LimitNormalized(value, &normalized)) continue;
+      mBypass.store(normalized > 0.5, std::memory_order_relaxed);
+      mBypassValue.store(normalized, std::memory_order_relaxed);
     } else if (id == kPresetParamId) {
-      const double index = std::trunc(value * NPresets());
+      ParamValue normalized = 0.0;
+      if (!LimitNormalized(value, &normalized)) continue;
+      mPresetValue.store(normalized, std::memory_order_relaxed);
+      const double index = std::trunc(normalized * NPresets());
       if (index >= 0.0 && index < NPresets()) RestorePreset(static_cast<int>(index));
     } else if (IParam* param = PluginParam(id)) {
       ParamValue normalized = 0.0;
@@ -349,23 +441,31 @@ uint32 PLUGIN_API IPlugVST3::getProcessContextRequirements() {
 // ---- IEditController: state
 
 // The component state the host hands over is the same VST3 state: restored like setState.
-tresult PLUGIN_API IPlugVST3::setComponentState(IBStream* state) { return RestoreState(state); }
+tresult PLUGIN_API IPlugVST3::setComponentState(IBStream* state) {
+  return Guarded(kOutOfMemory, [&] { return RestoreState(state); });
+}
 
-tresult IPlugVST3::setControllerState(IBStream* state) { return RestoreState(state); }
+tresult IPlugVST3::setControllerState(IBStream* state) {
+  return Guarded(kOutOfMemory, [&] { return RestoreState(state); });
+}
 
-tresult IPlugVST3::getControllerState(IBStream* state) { return SaveState(state); }
+tresult IPlugVST3::getControllerState(IBStream* state) {
+  return Guarded(kOutOfMemory, [&] { return SaveState(state); });
+}
 
 tresult IPlugVST3::SaveState(IBStream* state) {
   if (!state) return kInvalidArgument;
   WDL_MutexLock lock(&PluginLock());
   ByteChunk chunk;
   if (!SerializeParams(chunk)) return kResultFalse;
-  const int32_t bypass = IsBypassed() ? 1 : 0;
+  // The bypass the host last set (through the controller or a process call),
+  // which the processing flag may not have seen yet.
+  const int32_t bypass = mBypassValue.load(std::memory_order_relaxed) > 0.5 ? 1 : 0;
   uint8_t flag[4];
   for (int i = 0; i < 4; ++i)
     flag[i] = static_cast<uint8_t>((static_cast<uint32_t>(bypass) >> (8 * i)) & 0xFF);
-  state->write(chunk.Bytes(), chunk.Size(), nullptr);
-  state->write(flag, 4, nullptr);
+  // A write the stream refuses or cuts short is a failed save, not an empty state that looks saved.
+  if (!WriteAll(state, chunk.Bytes(), chunk.Size()) || !WriteAll(state, flag, 4)) return kResultFalse;
   return kResultOk;
 }
 
@@ -376,15 +476,20 @@ tresult IPlugVST3::RestoreState(IBStream* state) {
   ByteChunk chunk;
   SerializeParams(chunk);
   if (chunk.Size() <= 0) return kResultFalse;
-  int32 read = 0;
-  state->read(chunk.Bytes(), chunk.Size(), &read);
+  int32 read = -1;
+  const tresult result = state->read(chunk.Bytes(), chunk.Size(), &read);
+  // Only the bytes the stream gave are read: a value it cuts short is taken as
+  // 0.0 and those after it keep theirs, rather than mixing in the old state's bytes.
+  chunk.Resize(BytesMoved(result, read, chunk.Size()));
   UnserializeParams(chunk, 0);
   uint8_t flag[4] = {};
-  int32 flagRead = 0;
-  if (state->read(flag, 4, &flagRead) != kResultOk || flagRead != 4) return kResultFalse;
+  int32 flagRead = -1;
+  const tresult flagResult = state->read(flag, 4, &flagRead);
+  if (flagResult != kResultOk || BytesMoved(flagResult, flagRead, 4) != 4) return kResultFalse;
   const uint32_t bypass = static_cast<uint32_t>(flag[0]) | (static_cast<uint32_t>(flag[1]) << 8) |
                           (static_cast<uint32_t>(flag[2]) << 16) | (static_cast<uint32_t>(flag[3]) << 24);
   mBypass.store(bypass != 0, std::memory_order_relaxed);
+  mBypassValue.store(bypass != 0 ? 1.0 : 0.0, std::memory_order_relaxed);
   PushAllParamValues();
   return kResultOk;
 }
@@ -393,6 +498,10 @@ tresult IPlugVST3::RestoreState(IBStream* state) {
 
 tresult PLUGIN_API IPlugVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized,
                                                     String128 string) {
+  return Guarded(kOutOfMemory, [&] { return ParamStringByValue(id, valueNormalized, string); });
+}
+
+tresult IPlugVST3::ParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) {
   const IParam* param = PluginParam(id);
   if (!param) return SingleComponentEffect::getParamStringByValue(id, valueNormalized, string);
   if (!string) return kInvalidArgument;
@@ -405,6 +514,10 @@ tresult PLUGIN_API IPlugVST3::getParamStringByValue(ParamID id, ParamValue value
 }
 
 tresult PLUGIN_API IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) {
+  return Guarded(kOutOfMemory, [&] { return ParamValueByString(id, string, valueNormalized); });
+}
+
+tresult IPlugVST3::ParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) {
   const IParam* param = PluginParam(id);
   if (!param) return SingleComponentEffect::getParamValueByString(id, string, valueNormalized);
   if (!string) return kInvalidArgument;
@@ -443,15 +556,23 @@ ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID id, ParamValue p
 }
 
 ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id) {
-  if (id == kBypassParamId) return IsBypassed() ? 1.0 : 0.0;
+  if (id == kBypassParamId) return mBypassValue.load(std::memory_order_relaxed);
+  if (id == kPresetParamId && NPresets() > 0) return mPresetValue.load(std::memory_order_relaxed);
   const IParam* param = PluginParam(id);
   return param ? param->ToNormalized(param->Value()) : 0.0;
 }
 
 tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value) {
+  ParamValue normalized = 0.0;
+  // The controller keeps what the host sets for the bypass and the preset and
+  // shows it back; processing follows when the change comes with a process call.
+  if (id == kBypassParamId || (id == kPresetParamId && NPresets() > 0)) {
+    if (!LimitNormalized(value, &normalized)) return kResultFalse;
+    (id == kBypassParamId ? mBypassValue : mPresetValue).store(normalized, std::memory_order_relaxed);
+    return kResultOk;
+  }
   IParam* param = PluginParam(id);
   if (!param) return kResultFalse;
-  ParamValue normalized = 0.0;
   if (!LimitNormalized(value, &normalized)) return kResultFalse;
   param->StoreValue(param->FromNormalized(normalized));
   // The controls of an open editor follow the host.

@@ -22,7 +22,8 @@
 //
 // VST3 state (80 bytes for nine parameters): the plug-in state of
 // IPlugBase::SerializeParams, then the bypass flag as a little-endian int32.
-// Both the component's and the edit controller's state calls carry it.
+// Both the component's and the edit controller's state calls carry it. No
+// exception leaves an interface method: a failed allocation is a failure result.
 //
 // Threads: control, state and editor calls on the host's user-interface
 // thread; process on its audio thread. The plug-in lock is held for every
@@ -40,15 +41,15 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
             int nSideChainChannels = 0);
   ~IPlugVST3() override;
 
-  // The host's bypass as the wrapper keeps it. Any thread.
+  // The bypass that processing follows (changed by process calls, restores and set-ups). Any thread.
   bool IsBypassed() const { return mBypass.load(std::memory_order_relaxed); }
   // The process context of the last process call that carried one (zeros before). Audio thread.
   const Steinberg::Vst::ProcessContext& LastProcessContext() const { return mProcessContext; }
 
   // ---- IPluginBase (user-interface thread)
   // Keeps the host context; on the first call creates the buses and registers
-  // the host parameters. Every call restores preset 0. kResultFalse when a
-  // context is already kept.
+  // the host parameters. Every accepted call restores preset 0. kResultFalse,
+  // with nothing changed, when a context is already kept.
   Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
 
   // ---- IComponent (user-interface thread): the VST3 state, as the controller's.
@@ -66,12 +67,14 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
   Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
   // User-interface thread, processing off. Bypass off, rate and block size
   // stored, own buffers sized, then ResetProcessing. kResultFalse (nothing
-  // changed) for a sample size other than 32 or 64 bits.
+  // changed) for a sample size other than 32 or 64 bits; kOutOfMemory (nothing
+  // changed) when the buffers of the set-up cannot be had.
   Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
   // Any thread. Nothing to switch: kResultOk.
   Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
   // Audio thread. Parameter changes (last point of each queue), then the
-  // audio in slices; numSamples 0 only applies the changes. kResultOk.
+  // audio in slices; numSamples 0 only applies the changes. kResultOk;
+  // kInvalidArgument, with silent outputs, for an unknown sample size.
   Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
 
   // ---- IProcessContextRequirements (user-interface thread): the tempo.
@@ -95,10 +98,12 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
   normalizedParamToPlain(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue valueNormalized) override;
   Steinberg::Vst::ParamValue PLUGIN_API
   plainParamToNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue plainValue) override;
-  // 'bpas': the bypass (0 or 1); plug-in parameters: their normalized value; others 0.
+  // 'bpas' and 'prst': the value the host last set (through the controller, a
+  // process call or a state restore); plug-in parameters: their normalized value; others 0.
   Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
-  // Plug-in parameters only (the DSP follows with the next process call's
-  // change): kResultOk; any other ID kResultFalse.
+  // Plug-in parameters, 'bpas' and 'prst': the value is kept (the DSP, the
+  // processing bypass and the preset follow with the next process call's
+  // change): kResultOk; any other ID, or NaN, kResultFalse.
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                    Steinberg::Vst::ParamValue value) override;
 
@@ -121,17 +126,25 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
   void EndInformHostOfParamChange(int index) override;
 
  private:
-  // Own double buffers of one slice, one per input and output channel, sized
-  // at the set-up (frames each), with the channel pointer arrays handed to
-  // ProcessAudioBlock.
+  // Own double buffers of one slice, one per input and output channel, made
+  // at the set-up (capacity frames each, of which the slice uses frames), with
+  // the channel pointer arrays handed to ProcessAudioBlock.
   struct Buffers {
     std::vector<std::vector<double>> in, out;
     std::vector<double*> inPtr, outPtr;
     int frames = 0;
+    int capacity = 0;
   };
 
   // Buffers of frames frames for every channel; throws std::bad_alloc.
   Buffers MakeBuffers(int frames) const;
+  Steinberg::tresult ArrangeBuses(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
+                                  Steinberg::Vst::SpeakerArrangement* outputs, Steinberg::int32 numOuts);
+  Steinberg::tresult ParamStringByValue(Steinberg::Vst::ParamID id,
+                                        Steinberg::Vst::ParamValue valueNormalized,
+                                        Steinberg::Vst::String128 string);
+  Steinberg::tresult ParamValueByString(Steinberg::Vst::ParamID id, Steinberg::TChar* string,
+                                        Steinberg::Vst::ParamValue& valueNormalized);
   void RegisterHostParameters();
   void UpdateChannelConnections();
   void ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges& changes);
@@ -142,6 +155,10 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
   IParam* PluginParam(Steinberg::Vst::ParamID id) const;
 
   std::atomic<bool> mBypass{false};
+  // What the host last set for 'bpas' and 'prst' (normalized): shown by the
+  // controller; the bypass value is the flag the state carries.
+  std::atomic<double> mBypassValue{0.0};
+  std::atomic<double> mPresetValue{0.0};
   Steinberg::Vst::ProcessContext mProcessContext{};
   Steinberg::IPlugView* mOpenView = nullptr;
   Buffers mBuffers;

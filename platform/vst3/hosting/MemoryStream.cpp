@@ -29,6 +29,11 @@ tresult PLUGIN_API MemoryStream::write(void* buffer, int32 numBytes, int32* numB
   if (numBytesWritten) *numBytesWritten = 0;
   if (numBytes < 0 || (!buffer && numBytes > 0)) return kInvalidArgument;
   if (numBytes == 0) return kResultOk;
+  if (mWriteLimit >= 0 && mPosition + numBytes > mWriteLimit) {
+    const int64 room = mWriteLimit > mPosition ? mWriteLimit - mPosition : 0;
+    if (room > 0) write(buffer, static_cast<int32>(room), numBytesWritten);
+    return kResultFalse;
+  }
   const int64 end = mPosition + numBytes;
   if (end > static_cast<int64>(mData.size())) mData.resize(static_cast<size_t>(end), 0);
   std::memcpy(mData.data() + mPosition, buffer, static_cast<size_t>(numBytes));

@@ -12,7 +12,8 @@ namespace Steinberg {
 // there fills the gap with zeros. A read limit makes the stream look shorter
 // to readers (to imitate a host whose chunk ends early), and the answer of a
 // short read is settable (hosts differ: some answer kResultOk with a smaller
-// count, others kResultFalse). Not thread-safe; one caller at a time.
+// count, others kResultFalse). A write limit makes writes stop there (a full
+// disk, a failing host stream). Not thread-safe; one caller at a time.
 class MemoryStream : public HostObject<IBStream> {
  public:
   MemoryStream() = default;
@@ -23,7 +24,8 @@ class MemoryStream : public HostObject<IBStream> {
   // buffer answer kInvalidArgument. A read of fewer bytes than asked answers
   // the short-read result (kResultOk unless set).
   tresult PLUGIN_API read(void* buffer, int32 numBytes, int32* numBytesRead) override;
-  // Writes numBytes at the position, growing the stream.
+  // Writes numBytes at the position, growing the stream; past the write limit
+  // only the bytes before it are written and the answer is kResultFalse.
   tresult PLUGIN_API write(void* buffer, int32 numBytes, int32* numBytesWritten) override;
   // kInvalidArgument (position unchanged) for a target before 0 or a bad mode.
   tresult PLUGIN_API seek(int64 pos, int32 mode, int64* result) override;
@@ -37,11 +39,14 @@ class MemoryStream : public HostObject<IBStream> {
   void setReadLimit(int64 bytes) { mReadLimit = bytes; }
   // The answer of a read that delivers fewer bytes than asked.
   void setShortReadResult(tresult result) { mShortReadResult = result; }
+  // Writers can fill at most `bytes` bytes from the start (negative: no limit).
+  void setWriteLimit(int64 bytes) { mWriteLimit = bytes; }
 
  private:
   std::vector<uint8> mData;
   int64 mPosition = 0;
   int64 mReadLimit = -1;
+  int64 mWriteLimit = -1;
   tresult mShortReadResult = kResultOk;
 };
 

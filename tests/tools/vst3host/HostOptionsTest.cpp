@@ -89,9 +89,15 @@ TEST(HostOptionsTest, OtherModes) {
 // Edge values that are still good.
 TEST(HostOptionsTest, BoundaryValuesAreAccepted) {
   const char* const good[] = {
-      "a b --block 1",          "a b --block 65536", "a b --set Gain=-1e-3", "a b --automate Gain=3@0",
+      "a b --block 1",
+      "a b --block 65536",
+      "a b --set Gain=-1e-3",
+      "a b --automate Gain=3@0",
       "a b --automate a@b=1@2",  // the time starts after the last '@'
       "a b --tempo 0.5",
+      "a b --set Frequency=1e-320",   // denormal: strtod's ERANGE, still a number
+      "a b --set Gain=-1e-400",       // below the denormals: 0
+      "a b --automate Gain=3@1e300",  // a time past any end is a warning of the render, not a syntax error
   };
   for (const char* line : good) {
     HostOptions o;

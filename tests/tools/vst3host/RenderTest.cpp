@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -346,6 +347,84 @@ TEST_F(RenderTest, CompareReportsTheLargestDifferenceAndHoldsTheTolerance) {
   const ToolRun shape = RunTool({"--compare", pathA, shorter});
   EXPECT_EQ(shape.exitCode, 1) << shape.output;
   EXPECT_NE(shape.output.find("differ in channels, length"), std::string::npos) << shape.output;
+}
+
+TEST_F(RenderTest, HostileArgumentsAndBadOutputAreCaught) {
+  std::string error;
+  const AudioFile signal = TestSignal(2);
+  const std::string in = TempPath("hostile-in.wav"), out = TempPath("hostile-out.wav");
+  const std::string state = TempPath("hostile-state.bin");
+  ASSERT_TRUE(signal.Write(in, AudioFile::SampleFormat::kFloat64, error));
+  const std::string bundle = TP_TOOLS_BUNDLE_DIR;
+  const std::vector<std::string> common = {"--plugin", bundle, "--double", "--out-format", "f64"};
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.end(), common.begin(), common.end());
+    return RunTool(args);
+  };
+  const AudioFile plain = Render("hostile-plain", signal, {"--double", "--out-format", "f64"});
+
+  // Automation times too far for a frame number are past the end, as nearer ones are.
+  for (const char* time : {"1e300", "9e18", "3.5"}) {
+    std::remove(out.c_str());
+    const ToolRun late = run({in, out, "--automate", std::string("Gain=-15@") + time});
+    EXPECT_EQ(late.exitCode, 0) << late.output;
+    EXPECT_NE(late.output.find("past the end of the input; ignored"), std::string::npos) << time;
+    AudioFile result;
+    ASSERT_TRUE(result.Read(out, error)) << error;
+    EXPECT_EQ(MaxDifference(result, plain), 0.0) << time;
+  }
+
+  // A denormal value is a number (Frequency 1e-320 is limited to 20 Hz).
+  const ToolRun tiny = run({in, out, "--set", "Frequency=1e-320"});
+  EXPECT_EQ(tiny.exitCode, 0) << tiny.output;
+
+  // --state-out naming the output or the input file is refused before anything is written.
+  for (const std::string& victim : {out, in}) {
+    std::remove(out.c_str());
+    const ToolRun clash = run({in, out, "--state-out", victim});
+    EXPECT_EQ(clash.exitCode, 2) << clash.output;
+    EXPECT_NE(clash.output.find("give the state a file of its own"), std::string::npos) << clash.output;
+  }
+  std::ifstream untouched(out);
+  EXPECT_FALSE(untouched.good());
+  AudioFile intact;
+  ASSERT_TRUE(intact.Read(in, error)) << error;
+  EXPECT_EQ(MaxDifference(intact, signal), 0.0);
+
+  // A state file that cannot be written fails the run, but the audio is there.
+  std::remove(out.c_str());
+  const ToolRun lostState = run({in, out, "--state-out", "/nonexistent-folder/state.bin"});
+  EXPECT_EQ(lostState.exitCode, 1) << lostState.output;
+  EXPECT_NE(lostState.output.find("cannot write the state file"), std::string::npos) << lostState.output;
+  AudioFile kept;
+  ASSERT_TRUE(kept.Read(out, error)) << error;
+  EXPECT_EQ(MaxDifference(kept, plain), 0.0);
+  std::remove(state.c_str());
+  EXPECT_EQ(run({in, out, "--state-out", state}).exitCode, 0);
+  std::ifstream saved(state, std::ios::binary | std::ios::ate);
+  EXPECT_EQ(static_cast<long>(saved.tellg()), 80);
+
+  // Output samples that are not numbers are counted and fail the run.
+  AudioFile poisoned = signal;
+  poisoned.Channel(0)[1000] = std::nan("");
+  poisoned.Channel(1)[2000] = std::numeric_limits<double>::infinity();
+  const std::string bad = TempPath("hostile-nan.wav");
+  ASSERT_TRUE(poisoned.Write(bad, AudioFile::SampleFormat::kFloat64, error));
+  const ToolRun nan = run({bad, out});
+  EXPECT_EQ(nan.exitCode, 1) << nan.output;
+  EXPECT_NE(nan.output.find("output samples are not finite numbers"), std::string::npos) << nan.output;
+  // The plug-in recovers after the block that carried the bad sample: only those two blocks are lost.
+  AudioFile result;
+  ASSERT_TRUE(result.Read(out, error)) << error;
+  long long nonFinite = 0;
+  for (int c = 0; c < 2; ++c)
+    for (size_t i = 0; i < result.Channel(c).size(); ++i)
+      if (!std::isfinite(result.Channel(c)[i])) {
+        ++nonFinite;
+        EXPECT_TRUE(i / 512 == 1000 / 512 || i / 512 == 2000 / 512) << i;
+      }
+  EXPECT_GT(nonFinite, 0);
+  EXPECT_NE(nan.output.find(std::to_string(nonFinite) + " of "), std::string::npos) << nan.output;
 }
 
 TEST_F(RenderTest, DefaultPluginIsTheBundleBuiltBesideTheTool) {
