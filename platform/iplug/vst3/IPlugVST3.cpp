@@ -23,6 +23,7 @@
 #include "ScopedDenormalGuard.h"
 #include "vst3/IContextMenu.h"
 #include "vst3/IHostApplication.h"
+#include "vst3/IPtr.h"
 #include "vst3/RangeParameter.h"
 #include "vst3/StringConvert.h"
 #include "vst3/StringListParameter.h"
@@ -150,15 +151,16 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context) {
   if (result != kResultOk) return result;
   try {
     // The host is identified by the name its context gives.
-    IHostApplication* app = nullptr;
+    IHostApplication* raw = nullptr;
     if (context &&
-        context->queryInterface(IHostApplication::iid, reinterpret_cast<void**>(&app)) == kResultOk && app) {
+        context->queryInterface(IHostApplication::iid, reinterpret_cast<void**>(&raw)) == kResultOk && raw) {
+      // Released even when the name cannot be stored.
+      const IPtr<IHostApplication> app = IPtr<IHostApplication>::adopt(raw);
       String128 name{};
       if (app->getName(name) == kResultOk) {
         name[127] = 0;
         SetHostName(StringConvert::toUtf8(name).c_str());
       }
-      app->release();
     }
     if (getAudioInputCount() == 0 && getAudioOutputCount() == 0) {
       addAudioInput("Main Input", SpeakerArr::kStereo);
