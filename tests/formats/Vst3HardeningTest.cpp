@@ -5,7 +5,9 @@
 // failed allocations inside every state and text call.
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -315,6 +317,7 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
+#if !defined(_WIN32)
 // Limits this process's address space to what it uses now plus `headroom`
 // bytes, for the scope: allocations beyond fail as on a machine without the memory.
 class AddressSpaceLimit {
@@ -361,6 +364,7 @@ TEST(Vst3Hardening, ASetUpWhoseBuffersCannotBeHadIsRefusedAndTheOldOneStays) {
   }
   EXPECT_NE(a.out, a.in);  // processed, not passed through
 }
+#endif  // address-space limits are a POSIX facility
 
 // ---- Real time
 
