@@ -13,7 +13,7 @@
 
 namespace {
 
-// XEmbed protocol messages (freedesktop.org XEmbed specification).
+// XEmbed protocol messages (as freedesktop.org documents them).
 constexpr long kXEmbedWindowDeactivate = 2;
 constexpr long kXEmbedRequestFocus = 3;
 constexpr long kXEmbedFocusOut = 5;
