@@ -124,11 +124,7 @@ void AaxModule::Unload() {
   if (mHandle) {
     if (mStarted && shutdown) shutdown(nullptr);
     mStarted = false;
-#if !defined(__SANITIZE_ADDRESS__)
-    // Under AddressSanitizer the module stays mapped: its process-lifetime
-    // caches (decoded bitmaps) would read as leaks once its data is unmapped.
     CloseModule(mHandle);
-#endif
   }
   mHandle = nullptr;
   registerPlugin = nullptr;
