@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AudioFile.h"
+#include "DirectDrive.h"
 
 namespace {
 
@@ -78,10 +79,12 @@ TEST_F(AaxRender, BothFormatsGiveTheSameOutput) {
   ASSERT_EQ(vst3.Channels(), 2);
   ASSERT_EQ(aax.Channels(), 2);
   ASSERT_EQ(aax.Frames(), vst3.Frames());
-  // The two start-ups differ by design: VST3 delivers the defaults before the
-  // processing set-up, AAX after it (its initialisation delivers no values),
-  // so the band filters' first glides start from other designs. Once those
-  // glides have settled (well within 0.25 s) the outputs are bit-identical.
+  // The two start-ups differ by design: VST3 restores the defaults before the
+  // processing set-up, while AAX's initialisation delivers no values, so the
+  // engine starts on its own values (a 1000 Hz centre) and the band filters'
+  // first glides start from another design. Once those glides and the
+  // followers have settled (well within 0.25 s) the outputs are bit-identical;
+  // the next test shows that the start-ups are the whole difference.
   const long long settled = aax.SampleRate() / 4;
   long long differing = 0;
   double largest = 0.0;
@@ -96,6 +99,55 @@ TEST_F(AaxRender, BothFormatsGiveTheSameOutput) {
     }
   EXPECT_EQ(differing, 0);
   EXPECT_LT(largest, 1e-5);  // below -100 dBFS
+}
+
+// Each format's output is, bit for bit, what the plug-in class gives when it
+// is started and driven the way that format's wrapper does it; so the two
+// formats differ only by their start-ups, and the module adds nothing.
+TEST_F(AaxRender, EachFormatGivesWhatTheClassGivesUnderItsStartUp) {
+  using direct_drive::Change;
+  using direct_drive::DriveDirectly;
+  using direct_drive::StartUp;
+  std::string log;
+  ASSERT_EQ(
+      RunHost(With({Temp("in.wav"), Temp("vst3-direct.wav"), "--plugin", TP_TOOLS_BUNDLE_DIR}, kSettings),
+              &log),
+      0)
+      << log;
+  ASSERT_EQ(
+      RunHost(With({Temp("in.wav"), Temp("aax-direct.wav"), "--plugin", TP_TOOLS_AAX_BUNDLE_DIR}, kSettings),
+              &log),
+      0)
+      << log;
+  const AudioFile input = Read(Temp("in.wav"));
+  const auto at = [&](double seconds) {
+    return static_cast<long long>(std::floor(seconds * input.SampleRate()));
+  };
+  // kSettings by parameter index: Frequency 0, Gain 1, Q 2, Speed 3, Threshold 4, Auto speed 7.
+  const std::vector<Change> changes = {{0, 0, 1000}, {0, 1, -12}, {0, 2, 2},        {0, 4, -20},
+                                       {0, 7, 0},    {0, 3, 100}, {at(4.2), 1, -6}, {at(6.05), 2, 3.5}};
+  struct Format {
+    const char* name;
+    std::string file;
+    StartUp startUp;
+  };
+  for (const Format& f : {Format{"VST3", Temp("vst3-direct.wav"), StartUp::kVst3},
+                          Format{"AAX", Temp("aax-direct.wav"), StartUp::kAax}}) {
+    SCOPED_TRACE(f.name);
+    const AudioFile rendered = Read(f.file);
+    const AudioFile expected = DriveDirectly(input, 512, 97.0, changes, nullptr, f.startUp);
+    ASSERT_EQ(rendered.Channels(), expected.Channels());
+    ASSERT_EQ(rendered.Frames(), expected.Frames());
+    for (int c = 0; c < rendered.Channels(); ++c) {
+      long long differing = 0;
+      for (long long i = 0; i < rendered.Frames(); ++i) {
+        // The file holds 32-bit samples; the class's output is rounded as a host would.
+        const float want = static_cast<float>(expected.Channel(c)[static_cast<size_t>(i)]);
+        if (static_cast<float>(rendered.Channel(c)[static_cast<size_t>(i)]) != want) ++differing;
+      }
+      EXPECT_EQ(differing, 0) << "channel " << c;
+    }
+  }
 }
 
 TEST_F(AaxRender, TheSavedChunkRestoresTheSameSound) {

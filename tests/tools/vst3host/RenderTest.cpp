@@ -3,7 +3,6 @@
 // VST3 wrapper drives it (same blocks, same parameter changes, same tempo).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <xmmintrin.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,11 +15,12 @@
 #include <vector>
 
 #include "AudioFile.h"
-#include "ByteChunk.h"
-#include "IParam.h"
-#include "TarlixPlumo.h"
+#include "DirectDrive.h"
 
 namespace {
+
+using direct_drive::Change;
+using direct_drive::DriveDirectly;
 
 struct ToolRun {
   int exitCode;
@@ -65,82 +65,6 @@ AudioFile TestSignal(int channels, int rateHz = 44100) {
       file.Channel(c)[i] = static_cast<float>(tone + noise);
     }
   return file;
-}
-
-// What the wrapper applies: parameter index and plain value, from frame on.
-struct Change {
-  long long frame;
-  int index;
-  double plain;
-};
-
-// The plug-in class with the framework's host set-up made reachable, as the
-// VST3 wrapper reaches it.
-class DirectPlumo : public TarlixPlumo {
- public:
-  using TarlixPlumo::SetHostBlockSize;
-  using TarlixPlumo::SetHostSampleRate;
-  using TarlixPlumo::SetHostTempo;
-};
-
-// Flush-to-zero and denormals-are-zero, as the wrapper sets them around a process call.
-class DenormalsOff {
- public:
-  DenormalsOff() : mSaved(_mm_getcsr()) { _mm_setcsr(mSaved | 0x8040u); }
-  ~DenormalsOff() { _mm_setcsr(mSaved); }
-
- private:
-  unsigned mSaved;
-};
-
-// Drives the plug-in class as the VST3 wrapper does: initialise (preset 0),
-// processing set-up (rate, block size, reset), then per block the block's
-// changes (the last one of each parameter, normalized and back) under the
-// plug-in lock, the tempo of the process context, and ProcessAudioBlock on
-// copies of the input. A mono input feeds silence to the second channel.
-AudioFile DriveDirectly(const AudioFile& input, int block, double tempo, const std::vector<Change>& changes,
-                        const std::vector<char>* state = nullptr) {
-  auto plugin = std::make_unique<DirectPlumo>();
-  plugin->RestorePreset(0);
-  plugin->SetHostSampleRate(input.SampleRate());
-  plugin->SetHostBlockSize(block);
-  plugin->ResetProcessing();
-  if (state) {
-    // The wrapper's state restore: the plain plug-in state, then the bypass flag.
-    ByteChunk chunk;
-    chunk.PutBytes(state->data(), static_cast<int>(state->size()));
-    plugin->UnserializeParams(chunk, 0);
-  }
-
-  const int channels = input.Channels();
-  AudioFile output(channels, input.Frames(), input.SampleRate());
-  std::vector<double> in[2], out[2];
-  for (int c = 0; c < 2; ++c) {
-    in[c].assign(static_cast<size_t>(block), 0.0);
-    out[c].assign(static_cast<size_t>(block), 0.0);
-  }
-  for (long long start = 0; start < input.Frames(); start += block) {
-    const int n = static_cast<int>(std::min<long long>(block, input.Frames() - start));
-    for (int c = 0; c < 2; ++c) {
-      const auto& from = input.Channel(std::min(c, channels - 1));
-      for (int i = 0; i < n; ++i)
-        in[c][static_cast<size_t>(i)] = c < channels ? from[static_cast<size_t>(start + i)] : 0.0;
-    }
-    DenormalsOff denormals;
-    WDL_MutexLock lock(&plugin->PluginLock());
-    plugin->SetHostTempo(tempo);
-    for (const Change& change : changes) {
-      if (change.frame < start || change.frame >= start + n) continue;
-      IParam* param = plugin->ParamAt(change.index);
-      param->StoreValue(param->FromNormalized(param->ToNormalized(change.plain)));
-      plugin->ApplyParameterChange(change.index, kOriginHost);
-    }
-    double* ins[2] = {in[0].data(), in[1].data()};
-    double* outs[2] = {out[0].data(), out[1].data()};
-    plugin->ProcessAudioBlock(ins, outs, n);
-    for (int c = 0; c < channels; ++c) std::copy_n(out[c].begin(), n, output.Channel(c).begin() + start);
-  }
-  return output;
 }
 
 // The largest difference between two files of the same shape.
