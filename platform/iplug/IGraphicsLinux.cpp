@@ -7,6 +7,8 @@
 #include <cairo-xlib.h>
 
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "IControl.h"
@@ -30,9 +32,16 @@ constexpr unsigned long kXEmbedMapped = 1;
 // put a handler in front of it meanwhile.
 class ErrorGuard {
  public:
-  static void Add(Display* display) {
+  // False when there is no room to note the display (nothing changed then).
+  static bool Add(Display* display) {
+    try {
+      sDisplays.reserve(sDisplays.size() + 1);
+    } catch (...) {
+      return false;
+    }
     if (sDisplays.empty()) sPrevious = XSetErrorHandler(&ErrorGuard::Handler);
     sDisplays.push_back({display, 0});
+    return true;
   }
   static void Remove(Display* display) {
     for (size_t i = 0; i < sDisplays.size(); ++i)
@@ -104,9 +113,15 @@ IGraphicsLinux::~IGraphicsLinux() { CloseWindow(); }
 
 bool IGraphicsLinux::OpenWindow(unsigned long parentWindow, const char* displayName) {
   if (mDisplay || parentWindow == 0 || Width() <= 0 || Height() <= 0) return false;
+  // What can fail for want of memory comes first, before anything is opened.
+  std::unique_ptr<X11> x(new (std::nothrow) X11());
+  if (!x) return false;
   Display* display = XOpenDisplay(displayName);
   if (!display) return false;
-  ErrorGuard::Add(display);
+  if (!ErrorGuard::Add(display)) {
+    XCloseDisplay(display);
+    return false;
+  }
   const int screen = DefaultScreen(display);
 
   XSetWindowAttributes attributes{};
@@ -130,7 +145,7 @@ bool IGraphicsLinux::OpenWindow(unsigned long parentWindow, const char* displayN
     return false;
   }
 
-  mX = new X11();
+  mX = x.release();
   mX->xembed = XInternAtom(display, "_XEMBED", False);
   mX->xembedInfo = XInternAtom(display, "_XEMBED_INFO", False);
   // XEmbed version 0, mapped: an XEmbed embedder knows the window wants to be shown.

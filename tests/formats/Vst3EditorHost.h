@@ -35,6 +35,12 @@ class TestRunLoop : public HostObject<IRunLoop> {
     ITimerHandler* handler;
     uint64 ms;
   };
+  // Room for the registrations made ahead, so that a registration never
+  // allocates (and never throws into the plug-in in an allocation test).
+  TestRunLoop() {
+    fds.reserve(8);
+    timers.reserve(8);
+  }
 
   tresult PLUGIN_API registerEventHandler(IEventHandler* handler, Linux::FileDescriptor fd) override {
     if (refuse) return kNotImplemented;

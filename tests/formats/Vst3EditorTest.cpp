@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "AllocationCounter.h"
 #include "IGraphics.h"
 #include "TarlixPlumo.h"
 #include "Vst3EditorHost.h"
@@ -190,6 +191,42 @@ TEST_F(Vst3Editor, WithoutARunLoopAttachIsRefusedAndNothingOpens) {
   loop->refuse = false;
   p.view->setFrame(nullptr);
   bare->release();
+}
+
+// An attach whose k-th allocation fails, for k = 0, 1, ... until one needs
+// no more than k: no exception reaches the host, a refused allocation is not
+// answered with success, nothing stays open or registered, and the next
+// attach of the same view opens the editor.
+TEST_F(Vst3Editor, AnAttachWhoseAllocationFailsIsRefusedAndLeavesNothingBehind) {
+  for (long k = 0; k < 100; ++k) {
+    SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
+    Plugin p("vst3_editor_tests");
+    ASSERT_NE(p.view, nullptr);
+    ASSERT_EQ(p.view->setFrame(frame), kResultOk);
+    tresult result = kResultOk;
+    bool refused = false;
+    try {
+      tp_test::AllocationFailure failure(k);
+      result = p.view->attached(AsParent(parent), kPlatformTypeX11EmbedWindowID);
+      refused = failure.Refused();
+    } catch (...) {
+      ADD_FAILURE() << "an exception left the module";
+    }
+    if (!refused) {
+      EXPECT_EQ(result, kResultOk);
+      Close(p);
+      return;
+    }
+    EXPECT_NE(result, kResultOk);
+    EXPECT_EQ(Child(), 0u);
+    EXPECT_TRUE(loop->fds.empty());
+    EXPECT_TRUE(loop->timers.empty());
+    ASSERT_EQ(p.view->attached(AsParent(parent), kPlatformTypeX11EmbedWindowID), kResultOk);
+    loop->Pump(50);
+    EXPECT_NE(Child(), 0u);
+    Close(p);
+  }
+  ADD_FAILURE() << "attach still allocates after 100 refusals";
 }
 
 TEST_F(Vst3Editor, RunLoopOfTheHostContextServesWhenTheFrameHasNone) {

@@ -1,6 +1,6 @@
 #include "IPlugVST3View.h"
 
-#include <cstring>
+#include <new>
 
 #include "IGraphicsLinux.h"
 #include "IPlugVST3.h"
@@ -75,72 +75,40 @@ class ViewTimerHandler final : public ViewHandler<ITimerHandler> {
   }
 };
 
-IPlugVST3View::IPlugVST3View(IPlugVST3* plug) : mPlug(plug) { mPlug->addRef(); }
+IPlugVST3View::IPlugVST3View(IPlugVST3* plug) : IPlugVST3ViewBase(plug, kPlatformTypeX11EmbedWindowID) {}
 
-IPlugVST3View::~IPlugVST3View() {
-  removed();
-  if (mFrame) mFrame->release();
-  mPlug->release();
-}
+IPlugVST3View::~IPlugVST3View() { removed(); }
 
-tresult PLUGIN_API IPlugVST3View::queryInterface(const TUID queryIid, void** obj) {
-  if (!obj) return kInvalidArgument;
-  if (tuidEquals(queryIid, FUnknown::iid) || tuidEquals(queryIid, IPlugView::iid)) {
-    addRef();
-    *obj = static_cast<IPlugView*>(this);
-    return kResultOk;
-  }
-  *obj = nullptr;
-  return kNoInterface;
-}
-
-uint32 PLUGIN_API IPlugVST3View::addRef() { return mRefCount.fetch_add(1, std::memory_order_relaxed) + 1; }
-
-uint32 PLUGIN_API IPlugVST3View::release() {
-  const uint32 previous = mRefCount.fetch_sub(1, std::memory_order_acq_rel);
-  if (previous == 1) {
-    delete this;
-    return 0;
-  }
-  return previous - 1;
-}
-
-IGraphicsLinux* IPlugVST3View::Graphics() const {
-  return dynamic_cast<IGraphicsLinux*>(mPlug->EditorGraphics());
-}
-
-tresult PLUGIN_API IPlugVST3View::isPlatformTypeSupported(FIDString type) {
-  return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+IGraphics* IPlugVST3View::PlatformGraphics() const {
+  return dynamic_cast<IGraphicsLinux*>(Plug()->EditorGraphics());
 }
 
 IRunLoop* IPlugVST3View::FindRunLoop() const {
   IRunLoop* loop = nullptr;
-  if (mFrame && mFrame->queryInterface(IRunLoop::iid, reinterpret_cast<void**>(&loop)) == kResultOk && loop)
+  if (Frame() && Frame()->queryInterface(IRunLoop::iid, reinterpret_cast<void**>(&loop)) == kResultOk && loop)
     return loop;
   loop = nullptr;
-  FUnknown* context = mPlug->getHostContext();
+  FUnknown* context = Plug()->getHostContext();
   if (context && context->queryInterface(IRunLoop::iid, reinterpret_cast<void**>(&loop)) == kResultOk && loop)
     return loop;
   return nullptr;
 }
 
-tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type) {
-  if (isPlatformTypeSupported(type) != kResultTrue) return kResultFalse;
-  if (!parent) return kInvalidArgument;
-  if (IsAttached()) return kResultFalse;
-  IGraphicsLinux* graphics = Graphics();
-  if (!graphics || graphics->HasWindow()) return kResultFalse;
+bool IPlugVST3View::OpenWindowIn(IGraphics* editor, void* parent) {
+  auto* graphics = static_cast<IGraphicsLinux*>(editor);
   // Without the host's run loop nothing would ever draw or answer the mouse:
   // a clear refusal rather than a frozen window.
   IRunLoop* loop = FindRunLoop();
-  if (!loop) return kResultFalse;
+  if (!loop) return false;
+  auto* events = new (std::nothrow) ViewEventHandler(this);
+  auto* timer = new (std::nothrow) ViewTimerHandler(this);
   // The parent is the XID itself, carried in the pointer.
-  if (!graphics->OpenWindow(reinterpret_cast<unsigned long>(parent))) {
+  if (!events || !timer || !graphics->OpenWindow(reinterpret_cast<unsigned long>(parent))) {
+    if (events) events->release();
+    if (timer) timer->release();
     loop->release();
-    return kResultFalse;
+    return false;
   }
-  auto* events = new ViewEventHandler(this);
-  auto* timer = new ViewTimerHandler(this);
   const bool eventsOk = loop->registerEventHandler(events, graphics->ConnectionFd()) == kResultOk;
   const bool timerOk =
       eventsOk &&
@@ -153,20 +121,18 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type) {
     timer->release();
     loop->release();
     graphics->CloseWindow();
-    return kResultFalse;
+    return false;
   }
   mGraphics = graphics;
   mRunLoop = loop;
   mEventHandler = events;
   mTimerHandler = timer;
-  mPlug->SetOpenView(this);
   // Whatever already arrived (the first exposure) is handled at once.
-  graphics->ProcessPendingEvents();
-  return kResultOk;
+  OnEvents();
+  return true;
 }
 
-tresult PLUGIN_API IPlugVST3View::removed() {
-  if (!IsAttached()) return kResultFalse;
+void IPlugVST3View::CloseWindow(IGraphics* /*graphics*/) {
   mRunLoop->unregisterTimer(mTimerHandler);
   mRunLoop->unregisterEventHandler(mEventHandler);
   mTimerHandler->Forget();
@@ -179,64 +145,21 @@ tresult PLUGIN_API IPlugVST3View::removed() {
   mRunLoop = nullptr;
   IGraphicsLinux* graphics = mGraphics;
   mGraphics = nullptr;
-  mPlug->SetOpenView(nullptr);
   graphics->CloseWindow();
-  return kResultOk;
 }
 
+// The host's run loop calls these; no exception may go back into it. Whatever
+// went wrong with one batch of events or one tick, the next one starts afresh.
 void IPlugVST3View::OnEvents() {
-  if (mGraphics) mGraphics->ProcessPendingEvents();
+  try {
+    if (mGraphics) mGraphics->ProcessPendingEvents();
+  } catch (...) {
+  }
 }
 
 void IPlugVST3View::OnTimer() {
-  if (mGraphics) mGraphics->TimerTick();
-}
-
-tresult PLUGIN_API IPlugVST3View::onWheel(float /*distance*/) { return kResultFalse; }
-
-tresult PLUGIN_API IPlugVST3View::onKeyDown(char16 key, int16 /*keyCode*/, int16 /*modifiers*/) {
-  if (!mGraphics || key == 0 || key > 0x7F) return kResultFalse;
-  return mGraphics->OnHostKey(static_cast<int>(key)) ? kResultTrue : kResultFalse;
-}
-
-tresult PLUGIN_API IPlugVST3View::onKeyUp(char16 /*key*/, int16 /*keyCode*/, int16 /*modifiers*/) {
-  return kResultFalse;
-}
-
-tresult PLUGIN_API IPlugVST3View::getSize(ViewRect* size) {
-  if (!size) return kInvalidArgument;
-  const IGraphicsLinux* graphics = Graphics();
-  if (!graphics) return kResultFalse;
-  *size = ViewRect{0, 0, graphics->Width(), graphics->Height()};
-  return kResultOk;
-}
-
-tresult PLUGIN_API IPlugVST3View::onSize(ViewRect* newSize) {
-  if (!newSize) return kInvalidArgument;
-  const IGraphicsLinux* graphics = Graphics();
-  if (!graphics) return kResultFalse;
-  return newSize->getWidth() == graphics->Width() && newSize->getHeight() == graphics->Height()
-             ? kResultTrue
-             : kResultFalse;
-}
-
-tresult PLUGIN_API IPlugVST3View::onFocus(TBool /*state*/) { return kResultOk; }
-
-tresult PLUGIN_API IPlugVST3View::setFrame(IPlugFrame* frame) {
-  if (frame == mFrame) return kResultOk;
-  if (frame) frame->addRef();
-  if (mFrame) mFrame->release();
-  mFrame = frame;
-  return kResultOk;
-}
-
-tresult PLUGIN_API IPlugVST3View::canResize() { return kResultFalse; }
-
-tresult PLUGIN_API IPlugVST3View::checkSizeConstraint(ViewRect* rect) {
-  if (!rect) return kInvalidArgument;
-  const IGraphicsLinux* graphics = Graphics();
-  if (!graphics) return kResultFalse;
-  rect->right = rect->left + graphics->Width();
-  rect->bottom = rect->top + graphics->Height();
-  return kResultTrue;
+  try {
+    if (mGraphics) mGraphics->TimerTick();
+  } catch (...) {
+  }
 }
