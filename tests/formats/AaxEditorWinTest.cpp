@@ -13,117 +13,15 @@
 #include <vector>
 
 #include "AaxModuleHost.h"
-#include "IGraphics.h"
-#include "TarlixPlumo.h"
+#include "WinHostWindow.h"
 
 namespace {
 
 using namespace tp_test::aaxhost;
+using namespace tp_test::winhost;
 
-constexpr int kWidth = 400, kHeight = 480;
 // The Set mode switch (parameter 5, host identifier "6") and its centre, in editor pixels.
 constexpr int kSetModeX = 112, kSetModeY = 337;
-
-// Runs the host's message loop for about ms milliseconds, with the GUI's
-// TimerWakeup every 16 ms as a host's idle timer gives it.
-void Pump(AAX_IACFEffectGUI* gui, int ms) {
-  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
-  ULONGLONG nextWakeup = 0;
-  while (GetTickCount64() < end) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (GetTickCount64() >= nextWakeup) {
-      gui->TimerWakeup();
-      nextWakeup = GetTickCount64() + 16;
-    }
-    Sleep(5);
-  }
-}
-
-// The window pixels of hwnd, 0x00RRGGBB per pixel, rows top to bottom.
-std::vector<uint32_t> ReadWindow(HWND hwnd) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC screen = GetDC(hwnd);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  std::vector<uint32_t> pixels;
-  if (bitmap && bits) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, kWidth, kHeight, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    pixels.assign(p, p + kWidth * kHeight);
-    for (uint32_t& px : pixels) px &= 0xFFFFFFu;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-  }
-  DeleteDC(memory);
-  ReleaseDC(hwnd, screen);
-  return pixels;
-}
-
-// The editor of a plug-in object of this program as the AAX start-up leaves
-// it (no parameter values delivered), drawn off-screen in full: the snapshot
-// the window must show.
-std::vector<uint32_t> OffscreenSnapshot() {
-  TarlixPlumo* plug = CreatePluginInstance();
-  IGraphics* graphics = plug->EditorGraphics();
-  graphics->SetWindowOpen(true);
-  graphics->PaintArea(IRECT(0, 0, kWidth, kHeight));
-  cairo_surface_t* surface = graphics->BackingSurface();
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  std::vector<uint32_t> pixels(static_cast<size_t>(kWidth * kHeight));
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      pixels[static_cast<size_t>(y * kWidth + x)] =
-          reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFFu;
-  graphics->SetWindowOpen(false);
-  delete plug;
-  return pixels;
-}
-
-// The host's own top-level window, its client area the editor's size, at the screen's corner.
-HWND HostWindow() {
-  static const wchar_t* kClass = L"TarlixPlumoAaxTestHost";
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClass;
-    registered = RegisterClassW(&wc) != 0;
-  }
-  HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, kClass, L"host", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SetForegroundWindow(hwnd);
-  return hwnd;
-}
-
-// A left click at editor pixel (x, y) of the view's window, through the system's input queue.
-void ClickAt(AAX_IACFEffectGUI* gui, HWND view, int x, int y) {
-  POINT p{x, y};
-  ClientToScreen(view, &p);
-  SetCursorPos(p.x, p.y);
-  Pump(gui, 50);
-  INPUT input[2]{};
-  input[0].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[1].type = INPUT_MOUSE;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, input, sizeof(INPUT));
-}
 
 // The GUI object from the module's create procedure 1, with the host's reference.
 AAX_IACFEffectGUI_V2* MakeGui() {
@@ -143,6 +41,8 @@ TEST(AaxEditorWindows, OpensInTheHostsWindowShowsTheEditorAndTakesAClick) {
   ASSERT_TRUE(MakeInstance(instance));
   AAX_IACFEffectGUI_V2* gui = MakeGui();
   ASSERT_NE(gui, nullptr);
+  // The host's idle timer: the GUI's TimerWakeup.
+  const auto wakeup = [gui] { gui->TimerWakeup(); };
   ASSERT_EQ(gui->Initialize(instance.Controller()), AAX_SUCCESS);
   AAX_Point size{0.0f, 0.0f};
   ASSERT_EQ(gui->GetViewSize(&size), AAX_SUCCESS);
@@ -165,23 +65,21 @@ TEST(AaxEditorWindows, OpensInTheHostsWindowShowsTheEditorAndTakesAClick) {
   GetClientRect(editor, &client);
   EXPECT_EQ(client.right, kWidth);
   EXPECT_EQ(client.bottom, kHeight);
-  Pump(gui, 300);
+  Pump(300, wakeup);
 
   // What the window shows is the editor drawn off-screen, pixel for pixel.
   const std::vector<uint32_t> shown = ReadWindow(editor);
-  const std::vector<uint32_t> expected = OffscreenSnapshot();
+  const std::vector<uint32_t> expected = OffscreenSnapshot(false);
   ASSERT_EQ(shown.size(), expected.size());
-  int different = 0;
-  for (size_t i = 0; i < shown.size(); ++i) different += shown[i] != expected[i];
-  EXPECT_EQ(different, 0);
+  EXPECT_EQ(CountDifferent(shown, expected), 0);
 
   // A click on the Set mode switch, left to the plug-in by the host: the
   // switch turns on and asks the host to set "6" to 1 as one touched gesture.
   HostAutomationDelegate* automation = instance.Controller()->Automation();
   automation->TakeRequests();
   const int touches = automation->Touches(), releases = automation->Releases();
-  ClickAt(gui, editor, kSetModeX, kSetModeY);
-  Pump(gui, 200);
+  ClickAt(editor, kSetModeX, kSetModeY, wakeup);
+  Pump(200, wakeup);
   ASSERT_EQ(container->Presses().size(), 1u);
   EXPECT_EQ(container->Presses()[0].id, "6");
   EXPECT_EQ(automation->Touches(), touches + 1);

@@ -11,115 +11,18 @@
 #include <cstdlib>
 #include <vector>
 
-#include "IGraphics.h"
-#include "TarlixPlumo.h"
 #include "Vst3ModuleHost.h"
+#include "WinHostWindow.h"
 #include "vst3/IPlugView.h"
 #include "vst3/hosting/RecordingComponentHandler.h"
 
 namespace {
 
 using namespace tp_test::vst3host;
+using namespace tp_test::winhost;
 
-constexpr int kWidth = 400, kHeight = 480;
 // The Set mode switch (parameter 5) and its centre, in editor pixels.
 constexpr int kSetModeX = 112, kSetModeY = 337;
-
-// Runs the host's message loop for about ms milliseconds.
-void Pump(int ms) {
-  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
-  while (GetTickCount64() < end) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(5);
-  }
-}
-
-// The window pixels of hwnd, 0x00RRGGBB per pixel, rows top to bottom.
-std::vector<uint32_t> ReadWindow(HWND hwnd) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC screen = GetDC(hwnd);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  std::vector<uint32_t> pixels;
-  if (bitmap && bits) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, kWidth, kHeight, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    pixels.assign(p, p + kWidth * kHeight);
-    for (uint32_t& px : pixels) px &= 0xFFFFFFu;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-  }
-  DeleteDC(memory);
-  ReleaseDC(hwnd, screen);
-  return pixels;
-}
-
-// The editor of a plug-in object of this program, at its defaults as the
-// VST3 wrapper's initialisation leaves them (preset 0 restored), drawn
-// off-screen in full: the snapshot the window must show.
-std::vector<uint32_t> OffscreenSnapshot() {
-  TarlixPlumo* plug = CreatePluginInstance();
-  plug->RestorePreset(0);
-  IGraphics* graphics = plug->EditorGraphics();
-  graphics->SetWindowOpen(true);
-  graphics->PaintArea(IRECT(0, 0, kWidth, kHeight));
-  cairo_surface_t* surface = graphics->BackingSurface();
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  std::vector<uint32_t> pixels(static_cast<size_t>(kWidth * kHeight));
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      pixels[static_cast<size_t>(y * kWidth + x)] =
-          reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFFu;
-  graphics->SetWindowOpen(false);
-  delete plug;
-  return pixels;
-}
-
-// The host's own top-level window, its client area the editor's size, at the screen's corner.
-HWND HostWindow() {
-  static const wchar_t* kClass = L"TarlixPlumoTestHost";
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClass;
-    registered = RegisterClassW(&wc) != 0;
-  }
-  HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, kClass, L"host", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SetForegroundWindow(hwnd);
-  return hwnd;
-}
-
-// A left click at editor pixel (x, y) of the view's window, through the system's input queue.
-void ClickAt(HWND view, int x, int y) {
-  POINT p{x, y};
-  ClientToScreen(view, &p);
-  SetCursorPos(p.x, p.y);
-  Pump(50);
-  INPUT input[2]{};
-  input[0].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[1].type = INPUT_MOUSE;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, input, sizeof(INPUT));
-}
 
 // Types text (digits, '.', '-') and then Enter through the system's input queue.
 void TypeAndEnter(const char* text) {
@@ -137,12 +40,6 @@ void TypeAndEnter(const char* text) {
     key(*c == '.' ? VK_DECIMAL : *c == '-' ? VK_SUBTRACT : static_cast<WORD>(*c));
   key(VK_RETURN);
   SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
-}
-
-int CountDifferent(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  int n = 0;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
-  return n;
 }
 
 TEST(Vst3EditorWindows, AttachesShowsTheEditorAndTakesAClickAndATypedValue) {
@@ -178,7 +75,7 @@ TEST(Vst3EditorWindows, AttachesShowsTheEditorAndTakesAClickAndATypedValue) {
 
   // What the window shows is the editor drawn off-screen, pixel for pixel.
   const std::vector<uint32_t> shown = ReadWindow(editor);
-  const std::vector<uint32_t> expected = OffscreenSnapshot();
+  const std::vector<uint32_t> expected = OffscreenSnapshot(true);
   ASSERT_EQ(shown.size(), expected.size());
   EXPECT_EQ(CountDifferent(shown, expected), 0);
 
