@@ -65,10 +65,6 @@ class IGraphicsLinux : public IGraphics {
   // runs one tick of the editor loop and shows the painted area.
   void TimerTick();
 
-  // User-interface thread. A key forwarded by the host (the key's character,
-  // or an IKeyCode): handed to the open value entry; true when it took it.
-  bool OnHostKey(int key) { return OnKey(key); }
-
  private:
   struct X11;  // Xlib state, kept out of this header
 

@@ -52,10 +52,6 @@ class IGraphicsWin : public IGraphics {
   // Milliseconds between timer ticks: 1000 / FPS(), 16 at 60 ticks per second.
   int TimerIntervalMs() const;
 
-  // User-interface thread. A key forwarded by the host (the key's character,
-  // or an IKeyCode): handed to the open value entry; true when it took it.
-  bool OnHostKey(int key) { return OnKey(key); }
-
   // User-interface thread. Opens the value entry; for a parameter with
   // display texts, the system's pop-up menu at the control's bottom-left
   // corner, the current text ticked (when a window is open).
