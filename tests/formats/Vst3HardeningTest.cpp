@@ -170,16 +170,12 @@ TEST(Vst3Hardening, ControllerKeepsTheBypassAndPresetTheHostSets) {
   EXPECT_EQ(plug.controller->setParamNormalized(kBypassId, 7.0), kResultOk);  // limited
   EXPECT_EQ(plug.Normalized(kBypassId), 1.0);
 
-  // Processing still follows the process call's changes: bypassed since the
-  // first call, whatever the controller was told meanwhile.
-  EXPECT_EQ(plug.controller->setParamNormalized(kBypassId, 0.0), kResultOk);
+  // Processing follows the controller at the next block, as it shows and saves it.
   Block<float> b(2, 2, kFrames);
   FillTone(b, 0, 44100.0);
   ASSERT_EQ(plug.processor->process(b.data), kResultOk);
   EXPECT_EQ(b.out, b.in);
-  ParameterChanges off;
-  off.addChange(kBypassId, 0, 0.0);
-  b.data.inputParameterChanges = &off;
+  EXPECT_EQ(plug.controller->setParamNormalized(kBypassId, 0.0), kResultOk);
   ASSERT_EQ(plug.processor->process(b.data), kResultOk);
   EXPECT_NE(b.out, b.in);
 

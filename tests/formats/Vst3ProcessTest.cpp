@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -236,27 +237,106 @@ TEST(Vst3Process, BypassPassesTheInputThrough) {
   FillTone(b, 0, 1000.0, 44100.0, 0.5);
   b.data.inputParameterChanges = &changes;
   ASSERT_EQ(plug.processor->process(b.data), kResultOk);
-  EXPECT_EQ(plug.Normalized(kBypassId), 0.7);  // the controller shows what the host set
+  EXPECT_EQ(plug.Normalized(kBypassId), 1.0);  // the flag, not the value the host sent
   EXPECT_EQ(b.out, b.in);
-
-  // Bypass stays on without a change; a new set-up turns the processing off
-  // (the controller keeps showing what the host set).
-  b.data.inputParameterChanges = nullptr;
-  for (auto& c : b.out) std::fill(c.begin(), c.end(), 0.0f);
-  ASSERT_EQ(plug.processor->process(b.data), kResultOk);
-  EXPECT_EQ(b.out, b.in);
-  ASSERT_EQ(plug.Setup(kSample32, 256), kResultOk);
-  EXPECT_EQ(plug.Normalized(kBypassId), 0.7);
-  ASSERT_EQ(plug.processor->process(b.data), kResultOk);
-  EXPECT_NE(b.out, b.in);
 
   // 0.5 is not above the half: off.
   changes.clear();
   changes.addChange(kBypassId, 0, 0.5);
-  b.data.inputParameterChanges = &changes;
   ASSERT_EQ(plug.processor->process(b.data), kResultOk);
-  EXPECT_EQ(plug.Normalized(kBypassId), 0.5);
+  EXPECT_EQ(plug.Normalized(kBypassId), 0.0);
   EXPECT_NE(b.out, b.in);
+}
+
+// Whichever way the host sets the bypass (a process call, the controller, a
+// state restore through either side) and whatever set-ups come between, the
+// block that follows is heard as the controller shows it and as both state
+// calls save it.
+TEST(Vst3Process, BypassIsHeardShownAndSavedAlike) {
+  Instance plug;
+  ASSERT_EQ(plug.Setup(kSample32, 256), kResultOk);
+  ParameterChanges settings;
+  AddCutSettings(settings, 0.0);
+  Block<float> b(2, 2, 256);
+  b.data.inputParameterChanges = &settings;
+  ASSERT_EQ(plug.processor->process(b.data), kResultOk);
+  b.data.inputParameterChanges = nullptr;
+
+  std::vector<uint8> savedOn, savedOff;
+  auto restore = [&](bool on, bool throughComponent) {
+    const std::vector<uint8>& bytes = on ? savedOn : savedOff;
+    auto* stream = new MemoryStream(bytes.data(), static_cast<int64>(bytes.size()));
+    const tresult r = throughComponent ? plug.component->setState(stream) : plug.controller->setState(stream);
+    stream->release();
+    return r;
+  };
+  auto processChange = [&](double value) {
+    ParameterChanges c;
+    c.addChange(kBypassId, 0, value);
+    ProcessData flush{};
+    flush.symbolicSampleSize = kSample32;
+    flush.inputParameterChanges = &c;
+    return plug.processor->process(flush);
+  };
+  struct Step {
+    const char* what;
+    std::function<tresult()> act;
+    bool bypassed;
+  };
+  const std::vector<Step> steps = {
+      {"process call 0.7", [&] { return processChange(0.7); }, true},
+      {"set-up at 48 kHz (a device change)", [&] { return plug.Setup(kSample32, 256, 48000.0); }, true},
+      {"set-up at 44.1 kHz, 64-bit", [&] { return plug.Setup(kSample64, 512); }, true},
+      {"set-up back to 32-bit", [&] { return plug.Setup(kSample32, 256); }, true},
+      {"controller 0.0", [&] { return plug.controller->setParamNormalized(kBypassId, 0.0); }, false},
+      {"set-up", [&] { return plug.Setup(kSample32, 256); }, false},
+      {"controller 0.3", [&] { return plug.controller->setParamNormalized(kBypassId, 0.3); }, false},
+      {"controller 0.7", [&] { return plug.controller->setParamNormalized(kBypassId, 0.7); }, true},
+      {"controller NaN (refused)",
+       [&] {
+         return plug.controller->setParamNormalized(kBypassId, std::nan("")) == kResultFalse ? kResultOk
+                                                                                             : kResultFalse;
+       },
+       true},
+      {"process call 0.5", [&] { return processChange(0.5); }, false},
+      {"process call 1.0", [&] { return processChange(1.0); }, true},
+      {"controller state restore, flag 0", [&] { return restore(false, false); }, false},
+      {"component state restore, flag 1", [&] { return restore(true, true); }, true},
+      {"set-up after the restore", [&] { return plug.Setup(kSample32, 256); }, true},
+      {"component state restore, flag 0", [&] { return restore(false, true); }, false},
+      {"controller state restore, flag 1", [&] { return restore(true, false); }, true},
+  };
+  // The two states to restore: the current settings, bypassed and not.
+  ASSERT_EQ(plug.controller->setParamNormalized(kBypassId, 1.0), kResultOk);
+  savedOn = plug.SaveState();
+  ASSERT_EQ(plug.controller->setParamNormalized(kBypassId, 0.0), kResultOk);
+  savedOff = plug.SaveState();
+  ASSERT_EQ(savedOn.size(), 80u);
+  ASSERT_EQ(savedOn.back(), 0);
+  ASSERT_EQ(savedOn[76], 1);
+  ASSERT_EQ(savedOff[76], 0);
+
+  int offset = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_EQ(step.act(), kResultOk);
+    // Shown: 0 or 1, nothing in between.
+    EXPECT_EQ(plug.Normalized(kBypassId), step.bypassed ? 1.0 : 0.0);
+    // Saved: the same flag through both state calls.
+    for (bool throughComponent : {false, true}) {
+      const std::vector<uint8> state = plug.SaveState(throughComponent);
+      ASSERT_EQ(state.size(), 80u);
+      EXPECT_EQ(state[76], step.bypassed ? 1 : 0);
+    }
+    // Heard: the next block passes the tone through untouched, or cuts it.
+    FillTone(b, offset, 1000.0, 44100.0, 0.5);
+    offset += 256;
+    ASSERT_EQ(plug.processor->process(b.data), kResultOk);
+    if (step.bypassed)
+      EXPECT_EQ(b.out, b.in);
+    else
+      EXPECT_NE(b.out, b.in);
+  }
 }
 
 TEST(Vst3Process, PresetParameterRestoresTheDefaults) {

@@ -293,7 +293,8 @@ tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup) {
     if (resize) std::swap(mBuffers, fresh);
     mBuffers.frames = frames;
   }
-  mBypass.store(false, std::memory_order_relaxed);
+  // The bypass is left as the host set it: a device change (a new set-up)
+  // must not bring back processing that the host and its project show bypassed.
   SetHostSampleRate(setup.sampleRate);
   SetHostBlockSize(mBuffers.frames);
   // No exception may reach the host.
@@ -347,7 +348,6 @@ void IPlugVST3::ApplyHostParameterChanges(IParameterChanges& changes) {
       ParamValue normalized = 0.0;
       if (!LimitNormalized(value, &normalized)) continue;
       mBypass.store(normalized > 0.5, std::memory_order_relaxed);
-      mBypassValue.store(normalized, std::memory_order_relaxed);
     } else if (id == kPresetParamId) {
       ParamValue normalized = 0.0;
       if (!LimitNormalized(value, &normalized)) continue;
@@ -460,9 +460,8 @@ tresult IPlugVST3::SaveState(IBStream* state) {
   WDL_MutexLock lock(&PluginLock());
   ByteChunk chunk;
   if (!SerializeParams(chunk)) return kResultFalse;
-  // The bypass the host last set (through the controller or a process call),
-  // which the processing flag may not have seen yet.
-  const int32_t bypass = mBypassValue.load(std::memory_order_relaxed) > 0.5 ? 1 : 0;
+  // The bypass that processing follows, which is also what the controller shows.
+  const int32_t bypass = IsBypassed() ? 1 : 0;
   uint8_t flag[4];
   for (int i = 0; i < 4; ++i)
     flag[i] = static_cast<uint8_t>((static_cast<uint32_t>(bypass) >> (8 * i)) & 0xFF);
@@ -491,7 +490,6 @@ tresult IPlugVST3::RestoreState(IBStream* state) {
   const uint32_t bypass = static_cast<uint32_t>(flag[0]) | (static_cast<uint32_t>(flag[1]) << 8) |
                           (static_cast<uint32_t>(flag[2]) << 16) | (static_cast<uint32_t>(flag[3]) << 24);
   mBypass.store(bypass != 0, std::memory_order_relaxed);
-  mBypassValue.store(bypass != 0 ? 1.0 : 0.0, std::memory_order_relaxed);
   PushAllParamValues();
   return kResultOk;
 }
@@ -558,7 +556,7 @@ ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID id, ParamValue p
 }
 
 ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id) {
-  if (id == kBypassParamId) return mBypassValue.load(std::memory_order_relaxed);
+  if (id == kBypassParamId) return IsBypassed() ? 1.0 : 0.0;
   if (id == kPresetParamId && NPresets() > 0) return mPresetValue.load(std::memory_order_relaxed);
   const IParam* param = PluginParam(id);
   return param ? param->ToNormalized(param->Value()) : 0.0;
@@ -566,11 +564,17 @@ ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id) {
 
 tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value) {
   ParamValue normalized = 0.0;
-  // The controller keeps what the host sets for the bypass and the preset and
-  // shows it back; processing follows when the change comes with a process call.
-  if (id == kBypassParamId || (id == kPresetParamId && NPresets() > 0)) {
+  // The bypass the host sets here is the bypass: the next block is passed
+  // through (or processed again), and the controller and the state show it.
+  if (id == kBypassParamId) {
     if (!LimitNormalized(value, &normalized)) return kResultFalse;
-    (id == kBypassParamId ? mBypassValue : mPresetValue).store(normalized, std::memory_order_relaxed);
+    mBypass.store(normalized > 0.5, std::memory_order_relaxed);
+    return kResultOk;
+  }
+  // The preset is kept and shown; it is restored when the change comes with a process call.
+  if (id == kPresetParamId && NPresets() > 0) {
+    if (!LimitNormalized(value, &normalized)) return kResultFalse;
+    mPresetValue.store(normalized, std::memory_order_relaxed);
     return kResultOk;
   }
   IParam* param = PluginParam(id);

@@ -41,7 +41,8 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
             int nSideChainChannels = 0);
   ~IPlugVST3() override;
 
-  // The bypass that processing follows (changed by process calls, restores and set-ups). Any thread.
+  // The host's bypass: what processing follows, the controller shows and the
+  // state saves (set by process calls, the controller and restores). Any thread.
   bool IsBypassed() const { return mBypass.load(std::memory_order_relaxed); }
   // The process context of the last process call that carried one (zeros before). Audio thread.
   const Steinberg::Vst::ProcessContext& LastProcessContext() const { return mProcessContext; }
@@ -65,8 +66,8 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
                                                    Steinberg::int32 numOuts) override;
   // User-interface thread. kResultTrue for 32- and 64-bit samples.
   Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
-  // User-interface thread, processing off. Bypass off, rate and block size
-  // stored, own buffers sized, then ResetProcessing. kResultFalse (nothing
+  // User-interface thread, processing off. Rate and block size stored, own
+  // buffers sized, then ResetProcessing; the bypass stays as the host set it. kResultFalse (nothing
   // changed) for a sample size other than 32 or 64 bits; kOutOfMemory (nothing
   // changed) when the buffers of the set-up cannot be had.
   Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
@@ -98,12 +99,12 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
   normalizedParamToPlain(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue valueNormalized) override;
   Steinberg::Vst::ParamValue PLUGIN_API
   plainParamToNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue plainValue) override;
-  // 'bpas' and 'prst': the value the host last set (through the controller, a
-  // process call or a state restore); plug-in parameters: their normalized value; others 0.
+  // 'bpas': the bypass, 0 or 1; 'prst': the value the host last set (through
+  // the controller or a process call); plug-in parameters: their normalized value; others 0.
   Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
-  // Plug-in parameters, 'bpas' and 'prst': the value is kept (the DSP, the
-  // processing bypass and the preset follow with the next process call's
-  // change): kResultOk; any other ID, or NaN, kResultFalse.
+  // 'bpas': bypass := value > 0.5, heard from the next block on. Plug-in
+  // parameters and 'prst': the value is kept (the DSP and the preset follow
+  // with the next process call's change). kResultOk; any other ID, or NaN, kResultFalse.
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                    Steinberg::Vst::ParamValue value) override;
 
@@ -154,10 +155,9 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
   // The plug-in parameter of host ID id, or null.
   IParam* PluginParam(Steinberg::Vst::ParamID id) const;
 
+  // The one bypass flag: processing, the controller's 'bpas' and the saved flag.
   std::atomic<bool> mBypass{false};
-  // What the host last set for 'bpas' and 'prst' (normalized): shown by the
-  // controller; the bypass value is the flag the state carries.
-  std::atomic<double> mBypassValue{0.0};
+  // What the host last set for 'prst' (normalized), shown by the controller.
   std::atomic<double> mPresetValue{0.0};
   Steinberg::Vst::ProcessContext mProcessContext{};
   Steinberg::IPlugView* mOpenView = nullptr;
