@@ -489,6 +489,8 @@ TEST_F(RenderTest, AnOutputThatIsTheInputOrOfNoWrittenTypeIsRefused) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    std::ofstream(in, std::ios::binary | std::ios::trunc) << inBytes;  // each case on the intact input
+    std::ofstream(state, std::ios::binary | std::ios::trunc) << stateBytes;
     const ToolRun run = RunTool(c.args, dir);
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
