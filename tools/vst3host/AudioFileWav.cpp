@@ -1,9 +1,12 @@
 // AudioFile for builds without libsndfile (the Windows build): RIFF WAVE files
 // read and written directly. Reads PCM of 16, 24 or 32 bits and IEEE floats of
-// 32 or 64 bits (plain or WAVE_FORMAT_EXTENSIBLE); writes IEEE floats.
+// 32 or 64 bits (plain or WAVE_FORMAT_EXTENSIBLE); writes IEEE floats, to
+// files named .wav only.
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "AudioFile.h"
@@ -24,6 +27,13 @@ uint32_t Le32(const unsigned char* p) {
          static_cast<uint32_t>(p[3]) << 24;
 }
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// Whether path's extension is .wav, in any case.
+bool NamesWav(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".wav";
+}
 
 void Put32(std::vector<unsigned char>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
@@ -122,12 +132,34 @@ bool AudioFile::Read(const std::string& path, std::string& error) {
   return true;
 }
 
+bool AudioFile::WritesExtensionOf(const std::string& path, std::string& error) {
+  if (NamesWav(path)) return true;
+  error = "this build writes WAV files only: name the output .wav (" + path + ")";
+  return false;
+}
+
+bool AudioFile::ChooseEncoding(const std::string& path, int /*channels*/, int /*rateHz*/, SampleFormat wanted,
+                               bool /*strict*/, Encoding& encoding, std::string& error) {
+  if (!WritesExtensionOf(path, error)) return false;
+  const bool f64 = wanted == SampleFormat::kFloat64;
+  encoding.code = f64 ? 64 : 32;
+  encoding.description = f64 ? "WAV, 64-bit float" : "WAV, 32-bit float";
+  encoding.asked = true;
+  return true;
+}
+
 bool AudioFile::Write(const std::string& path, SampleFormat format, std::string& error) const {
+  Encoding encoding;
+  return ChooseEncoding(path, Channels(), mRateHz, format, true, encoding, error) &&
+         Write(path, encoding, error);
+}
+
+bool AudioFile::Write(const std::string& path, const Encoding& encoding, std::string& error) const {
   if (mData.empty() || mRateHz < 1) {
     error = "nothing to write to " + path;
     return false;
   }
-  const bool f64 = format == SampleFormat::kFloat64;
+  const bool f64 = encoding.code == 64;
   const uint16_t bits = f64 ? 64 : 32;
   const uint16_t channels = static_cast<uint16_t>(Channels());
   const size_t frames = static_cast<size_t>(Frames());

@@ -43,7 +43,7 @@ bool ParseAssignment(const std::string& text, HostOptions::ParamValue& out) {
 bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions& out, std::string& error) {
   out = HostOptions();
   std::vector<std::string> positional;
-  bool blockGiven = false, formatGiven = false, pluginGiven = false, qGiven = false, freqGiven = false;
+  bool blockGiven = false, pluginGiven = false, qGiven = false, freqGiven = false;
   bool stateInGiven = false, stateOutGiven = false, toleranceGiven = false;
   bool modeGiven = false;
 
@@ -120,7 +120,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions& out, 
         if (v->empty()) return fail(arg + " needs a file name");
         (in ? out.stateIn : out.stateOut) = *v;
       } else if (arg == "--out-format") {
-        if (!once(formatGiven)) return fail("--out-format given twice");
+        if (!once(out.outFormatGiven)) return fail("--out-format given twice");
         if (*v == "f32")
           out.outFormat = OutFormat::kFloat32;
         else if (*v == "f64")
@@ -150,7 +150,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions& out, 
   }
 
   const bool renderOnly = out.doubleSamples || out.bypass || !out.params.empty() || out.tempoGiven ||
-                          stateInGiven || stateOutGiven || formatGiven || pluginGiven;
+                          stateInGiven || stateOutGiven || out.outFormatGiven || pluginGiven;
   switch (out.mode) {
     case Mode::kMakeDemoSignal:
       if (positional.size() != 1) return fail("--make-demo-signal wants one output file");
@@ -181,7 +181,9 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions& out, 
 const char* HostOptions::UsageText() {
   return "usage: tp_vst3host IN.wav OUT.wav [options]\n"
          "  Runs an audio file (mono or stereo, any format libsndfile reads) through a VST3\n"
-         "  or AAX plug-in, offline, block by block, and writes the result as a WAV file.\n"
+         "  or AAX plug-in, offline, block by block, and writes the result in the file type\n"
+         "  that OUT's extension names (.wav, .flac, .aiff, ...: the ones libsndfile writes;\n"
+         "  .wav only in the Windows build). OUT may not be the input file.\n"
          "options:\n"
          "  --plugin BUNDLE        the .vst3 bundle (or its .so), or a .aaxplugin bundle;\n"
          "                         default: the VST3 bundle built with this tool\n"
@@ -196,7 +198,10 @@ const char* HostOptions::UsageText() {
          "                         (AAX: its master bypass)\n"
          "  --state-in FILE        restore this saved state before processing (AAX: the chunk's data)\n"
          "  --state-out FILE       save the state after processing\n"
-         "  --out-format f32|f64   sample format of OUT.wav (default f32; f64 loses nothing)\n"
+         "  --out-format f32|f64   float samples in OUT (default f32; f64 loses nothing); given\n"
+         "                         for a type without floats (.flac), it is refused. Left out,\n"
+         "                         such a type gets its best samples (.flac: 24-bit PCM), and the\n"
+         "                         tool says so\n"
          "other modes:\n"
          "  tp_vst3host --make-demo-signal OUT.wav\n"
          "      writes the built-in 10 s stereo test signal (noise bed, tone swelling at 1 kHz)\n"

@@ -36,7 +36,8 @@ struct HostOptions {
   bool bypass = false;
   std::string stateIn, stateOut;
   OutFormat outFormat = OutFormat::kFloat32;
-  double bandHz = 0.0;  // --band-table only
+  bool outFormatGiven = false;  // --out-format given: a file type that cannot take it is refused
+  double bandHz = 0.0;          // --band-table only
   double bandQ = 2.0;
   double tolerance = 0.0;  // --compare only: the largest difference that passes
 

@@ -52,10 +52,35 @@ bool ReadInput(const std::string& path, AudioFile& file, std::string& error) {
   return true;
 }
 
+// A refusal of what the command line asks, before anything is written.
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "tp_vst3host: %s\n", message.c_str());
+  return 2;
+}
+
+// The encoding of the output file for audio shaped like `audio`, or a refusal.
+bool ChooseOutputEncoding(const HostOptions& options, const AudioFile& audio, AudioFile::Encoding& encoding,
+                          std::string& error) {
+  const auto format = options.outFormat == HostOptions::OutFormat::kFloat64
+                          ? AudioFile::SampleFormat::kFloat64
+                          : AudioFile::SampleFormat::kFloat32;
+  return AudioFile::ChooseEncoding(options.outPath, audio.Channels(), audio.SampleRate(), format,
+                                   options.outFormatGiven, encoding, error);
+}
+
+// Writes the output file, saying first what it holds when that is not the sample format asked for.
+bool WriteOutput(const std::string& path, const AudioFile& audio, const AudioFile::Encoding& encoding,
+                 std::string& error) {
+  if (!encoding.asked) std::printf("writing %s: %s\n", path.c_str(), encoding.description.c_str());
+  return audio.Write(path, encoding, error);
+}
+
 int MakeDemoSignal(const HostOptions& options) {
   std::string error;
   const AudioFile signal = DemoSignal::Make();
-  if (!signal.Write(options.outPath, AudioFile::SampleFormat::kFloat32, error)) return Fail(error);
+  AudioFile::Encoding encoding;
+  if (!ChooseOutputEncoding(options, signal, encoding, error)) return Refuse(error);
+  if (!WriteOutput(options.outPath, signal, encoding, error)) return Fail(error);
   std::printf(
       "wrote %s: %.0f s stereo at %d Hz, noise bed with a %.0f Hz tone swelling from %.0f to %.0f dBFS\n",
       options.outPath.c_str(), DemoSignal::kSeconds, DemoSignal::kRateHz, DemoSignal::kToneHz,
@@ -188,18 +213,24 @@ long long NonFiniteSamples(const AudioFile& file) {
 
 int Render(const HostOptions& options) {
   std::string error;
-  // The state file must not overwrite the audio files (checked before anything is rendered).
+  // No file the run writes may overwrite a file it reads or the other file it
+  // writes, whatever path or link names it: checked before anything is read.
   if (!options.stateOut.empty()) {
     for (const std::string* other : {&options.outPath, &options.inPath})
-      if (SameFile(options.stateOut, *other)) {
-        std::fprintf(stderr,
-                     "tp_vst3host: --state-out names the %s file %s; give the state a file of its own\n",
-                     other == &options.outPath ? "output" : "input", other->c_str());
-        return 2;
-      }
+      if (SameFile(options.stateOut, *other))
+        return Refuse("--state-out names the " + std::string(other == &options.outPath ? "output" : "input") +
+                      " file " + *other + "; give the state a file of its own");
   }
+  for (const std::string* source : {&options.inPath, &options.stateIn})
+    if (!source->empty() && SameFile(options.outPath, *source))
+      return Refuse("the output " + options.outPath + " is the " +
+                    (source == &options.inPath ? "input" : "--state-in") + " file " + *source +
+                    "; give the output a file of its own");
+  if (!AudioFile::WritesExtensionOf(options.outPath, error)) return Refuse(error);
   AudioFile input, output;
   if (!ReadInput(options.inPath, input, error)) return Fail(error);
+  AudioFile::Encoding encoding;
+  if (!ChooseOutputEncoding(options, input, encoding, error)) return Refuse(error);
   const std::string bundle =
       options.pluginPath.empty() ? PluginModule::DefaultBundlePath() : options.pluginPath;
   if (bundle.empty())
@@ -248,10 +279,7 @@ int Render(const HostOptions& options) {
   for (const auto& warning : warnings) std::fprintf(stderr, "tp_vst3host: warning: %s\n", warning.c_str());
   if (!ok) return Fail(error);
 
-  const auto format = options.outFormat == HostOptions::OutFormat::kFloat64
-                          ? AudioFile::SampleFormat::kFloat64
-                          : AudioFile::SampleFormat::kFloat32;
-  if (!output.Write(options.outPath, format, error)) return Fail(error);
+  if (!WriteOutput(options.outPath, output, encoding, error)) return Fail(error);
   std::printf("%s -> %s: %lld frames, %s, %d Hz, %d-bit samples, blocks of %d\n", options.inPath.c_str(),
               options.outPath.c_str(), input.Frames(), input.Channels() == 1 ? "mono" : "stereo",
               input.SampleRate(), options.doubleSamples ? 64 : 32, options.blockSize);

@@ -25,6 +25,7 @@ TEST(HostOptionsTest, DefaultsOfAPlainRender) {
   EXPECT_FALSE(o.bypass);
   EXPECT_DOUBLE_EQ(o.tempoBpm, 120.0);
   EXPECT_EQ(o.outFormat, HostOptions::OutFormat::kFloat32);
+  EXPECT_FALSE(o.outFormatGiven);  // the output's file type may pick another sample format
   EXPECT_TRUE(o.pluginPath.empty());
   EXPECT_TRUE(o.params.empty());
 }
@@ -46,6 +47,7 @@ TEST(HostOptionsTest, EveryRenderOptionIsTaken) {
   EXPECT_EQ(o.stateIn, "s1");
   EXPECT_EQ(o.stateOut, "s2");
   EXPECT_EQ(o.outFormat, HostOptions::OutFormat::kFloat64);
+  EXPECT_TRUE(o.outFormatGiven);
   EXPECT_EQ(o.inPath, "a.wav");
   EXPECT_EQ(o.outPath, "b.wav");
   // Parameter values keep command-line order; --set values carry no time.

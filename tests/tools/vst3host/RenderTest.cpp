@@ -2,11 +2,13 @@
 // the result is compared with the plug-in class driven directly the way the
 // VST3 wrapper drives it (same blocks, same parameter changes, same tempo).
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -33,9 +35,9 @@ std::string Quote(const std::string& arg) {
   return quoted + "'";
 }
 
-// Runs tp_vst3host with args and collects its exit code and output.
-ToolRun RunTool(const std::vector<std::string>& args) {
-  std::string command = Quote(TP_VST3HOST_PATH);
+// Runs tp_vst3host with args (in the folder cwd when given) and collects its exit code and output.
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd = "") {
+  std::string command = (cwd.empty() ? "" : "cd " + Quote(cwd) + " && ") + Quote(TP_VST3HOST_PATH);
   for (const auto& a : args) command += " " + Quote(a);
   command += " 2>&1";
   ToolRun run{-1, {}};
@@ -74,6 +76,21 @@ double MaxDifference(const AudioFile& a, const AudioFile& b) {
     for (size_t i = 0; i < a.Channel(c).size(); ++i)
       worst = std::max(worst, std::fabs(a.Channel(c)[i] - b.Channel(c)[i]));
   return worst;
+}
+
+// The whole content of a file; empty when there is none.
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The container and sample format libsndfile finds in a file; 0 when it cannot open it.
+int FormatOnDisk(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return 0;
+  sf_close(file);
+  return info.format;
 }
 
 double Peak(const AudioFile& a) {
@@ -349,6 +366,142 @@ TEST_F(RenderTest, HostileArgumentsAndBadOutputAreCaught) {
       }
   EXPECT_GT(nonFinite, 0);
   EXPECT_NE(nan.output.find(std::to_string(nonFinite) + " of "), std::string::npos) << nan.output;
+}
+
+// The output's extension names its file type; the samples are the WAV
+// render's, exactly where the type takes floats, else (FLAC: 24-bit PCM) to
+// half a step of 2^-23, and the tool says what it writes instead of floats.
+TEST_F(RenderTest, OutputFileTypeFollowsTheExtension) {
+  std::string error;
+  const AudioFile signal = TestSignal(2);
+  const std::string in = TempPath("type-in.wav");
+  ASSERT_TRUE(signal.Write(in, AudioFile::SampleFormat::kFloat32, error)) << error;
+  const std::vector<std::string> settings = {"--plugin", TP_TOOLS_BUNDLE_DIR, "--set", "Gain=-12",
+                                             "--set",    "Threshold=-30"};
+  auto run = [&](const std::string& out, std::vector<std::string> more) {
+    std::remove(out.c_str());
+    std::vector<std::string> args = {in, out};
+    args.insert(args.end(), settings.begin(), settings.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return RunTool(args);
+  };
+  const std::string wav = TempPath("type-out.wav");
+  ASSERT_EQ(run(wav, {}).exitCode, 0);
+  EXPECT_EQ(FormatOnDisk(wav), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  AudioFile reference;
+  ASSERT_TRUE(reference.Read(wav, error)) << error;
+  ASSERT_GT(MaxDifference(reference, signal), 0.01);  // the plug-in did something
+
+  const double halfStep24 = std::ldexp(1.0, -24);
+  const char* flac24 = "FLAC (Free Lossless Audio Codec), Signed 24 bit PCM\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int onDisk;
+    double tolerance;
+    const char* says;  // what the tool says it writes, or null when it is what was asked
+  } cases[] = {
+      {"type-out.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, halfStep24, flac24},
+      {"type-out.FLAC", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, halfStep24, flac24},
+      {"type-out.aiff", {}, SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0.0, nullptr},
+      {"type-out.aif", {"--out-format", "f64"}, SF_FORMAT_AIFF | SF_FORMAT_DOUBLE, 0.0, nullptr},
+      {"type-out.caf", {"--out-format", "f32"}, SF_FORMAT_CAF | SF_FORMAT_FLOAT, 0.0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = TempPath(c.name);
+    const ToolRun written = run(out, c.args);
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+    EXPECT_EQ(FormatOnDisk(out), c.onDisk);
+    if (c.says) {
+      EXPECT_NE(written.output.find("writing " + out + ": " + c.says), std::string::npos) << written.output;
+    } else {
+      EXPECT_EQ(written.output.find("writing "), std::string::npos) << written.output;
+    }
+    AudioFile result;
+    ASSERT_TRUE(result.Read(out, error)) << error;
+    ASSERT_EQ(result.Channels(), reference.Channels());
+    ASSERT_EQ(result.Frames(), reference.Frames());
+    EXPECT_EQ(result.SampleRate(), reference.SampleRate());
+    EXPECT_LE(MaxDifference(result, reference), c.tolerance);
+  }
+
+  // The demo signal follows the same rule.
+  const std::string demoWav = TempPath("demo.wav"), demoFlac = TempPath("demo.flac");
+  ASSERT_EQ(RunTool({"--make-demo-signal", demoWav}).exitCode, 0);
+  const ToolRun demo = RunTool({"--make-demo-signal", demoFlac});
+  ASSERT_EQ(demo.exitCode, 0) << demo.output;
+  EXPECT_NE(demo.output.find("writing " + demoFlac + ": " + flac24), std::string::npos) << demo.output;
+  EXPECT_EQ(FormatOnDisk(demoFlac), SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
+  AudioFile a, b;
+  ASSERT_TRUE(a.Read(demoWav, error)) << error;
+  ASSERT_TRUE(b.Read(demoFlac, error)) << error;
+  ASSERT_EQ(a.Frames(), b.Frames());
+  EXPECT_LE(MaxDifference(a, b), halfStep24);
+}
+
+// An output that is the input file, however it is named, or whose extension
+// names no type the tool writes, is refused with exit code 2 before anything
+// is read or written: no output file appears and the input keeps its bytes.
+TEST_F(RenderTest, AnOutputThatIsTheInputOrOfNoWrittenTypeIsRefused) {
+  namespace fs = std::filesystem;
+  std::string error;
+  const std::string dir = TempPath("refusals");
+  fs::remove_all(dir);
+  fs::create_directories(dir + "/sub");
+  const std::string in = dir + "/in.wav", state = dir + "/state.bin";
+  ASSERT_TRUE(TestSignal(2).Write(in, AudioFile::SampleFormat::kFloat32, error)) << error;
+  std::ofstream(state, std::ios::binary) << std::string(80, '\0');
+  fs::create_symlink(in, dir + "/link.wav");
+  fs::create_hard_link(in, dir + "/hard.wav");
+  const std::string inBytes = FileBytes(in), stateBytes = FileBytes(state);
+  ASSERT_FALSE(inBytes.empty());
+  const std::string vst3 = TP_TOOLS_BUNDLE_DIR;
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+    std::string absent;  // an output that must not appear
+  };
+  std::vector<Case> cases = {
+      {{in, in, "--plugin", vst3}, "is the input file", ""},
+      {{"in.wav", "./in.wav", "--plugin", vst3}, "is the input file", ""},
+      {{in, dir + "/sub/../in.wav", "--plugin", vst3}, "is the input file", ""},
+      {{in, dir + "/link.wav", "--plugin", vst3}, "is the input file", ""},
+      {{in, dir + "/hard.wav", "--plugin", vst3}, "is the input file", ""},
+      {{"hard.wav", "link.wav", "--plugin", vst3}, "is the input file", ""},
+      {{in, state, "--plugin", vst3, "--state-in", state}, "is the --state-in file", ""},
+      {{in, dir + "/out.txt", "--plugin", vst3}, "does not write .txt files", dir + "/out.txt"},
+      {{in, dir + "/out", "--plugin", vst3}, "has no extension", dir + "/out"},
+      {{in, dir + "/out.flac", "--plugin", vst3, "--out-format", "f64"},
+       "does not write 64 bit float",
+       dir + "/out.flac"},
+      {{in, dir + "/out.flac", "--plugin", vst3, "--out-format", "f32"},
+       "does not write 32 bit float",
+       dir + "/out.flac"},
+      {{"--make-demo-signal", dir + "/demo.txt"}, "does not write .txt files", dir + "/demo.txt"},
+  };
+  if (TP_TOOLS_HAVE_AAX_BUNDLE) {
+    cases.push_back({{in, dir + "/link.wav", "--plugin", TP_TOOLS_AAX_BUNDLE_DIR}, "is the input file", ""});
+    cases.push_back({{in, dir + "/out.aac", "--plugin", TP_TOOLS_AAX_BUNDLE_DIR},
+                     "does not write .aac",
+                     dir + "/out.aac"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    std::ofstream(in, std::ios::binary | std::ios::trunc) << inBytes;  // each case on the intact input
+    std::ofstream(state, std::ios::binary | std::ios::trunc) << stateBytes;
+    const ToolRun run = RunTool(c.args, dir);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_TRUE(c.absent.empty() || !fs::exists(c.absent)) << c.absent;
+    EXPECT_TRUE(FileBytes(in) == inBytes) << "the input was changed";
+    EXPECT_TRUE(FileBytes(state) == stateBytes) << "the state file was changed";
+  }
+  // Where a type cannot be written, the refusal names those that can.
+  const ToolRun unknown = RunTool({in, dir + "/out.txt", "--plugin", vst3});
+  for (const char* type : {".wav", ".flac", ".aiff", ".ogg"})
+    EXPECT_NE(unknown.output.find(type), std::string::npos) << unknown.output;
 }
 
 TEST_F(RenderTest, DefaultPluginIsTheBundleBuiltBesideTheTool) {
