@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -221,16 +222,44 @@ TEST(FaderHandle, GoldArrowWithABlackWindowForTheReadout) {
     EXPECT_EQ(h->At(84, y).a, 0) << y;
     EXPECT_EQ(h->At(85, y).a, 0) << y;
   }
-  // The black window, columns 39 to 80, rows 7 to 23, with round ends.
-  for (int y = 9; y <= 21; ++y) {
-    for (int x = 48; x <= 71; ++x) ASSERT_TRUE(window(x, y)) << x << "," << y;
-  }
-  EXPECT_TRUE(window(40, 15));
-  EXPECT_TRUE(window(79, 15));
-  EXPECT_FALSE(window(39, 7));  // rounded corners
-  EXPECT_FALSE(window(80, 23));
+  // The black window, columns 33 to 81, rows 6 to 24: a bar with round ends,
+  // every point within 9.5 pixels of the segment from (42.5, 15.5) to (72.5,
+  // 15.5) in continuous coordinates (pixel x spans x to x + 1). A pixel whose
+  // centre lies more than its half-diagonal inside that outline is pure
+  // window; one as far outside it has no black mixed in.
+  auto fromOutline = [](int x, int y) {
+    const double cx = std::clamp(x + 0.5, 42.5, 72.5);
+    return std::hypot(x + 0.5 - cx, y + 0.5 - 15.5) - 9.5;
+  };
+  int windowPixels = 0;
   for (int y = 0; y < 31; ++y) {
-    for (int x : {38, 81}) {
+    for (int x = 0; x < 86; ++x) {
+      const double d = fromOutline(x, y);
+      if (d <= -0.75) {
+        ASSERT_TRUE(window(x, y)) << x << "," << y;
+        ++windowPixels;
+      } else if (d >= 0.75 && h->At(x, y).a > 0) {
+        ASSERT_GT(h->At(x, y).r, 200) << "no black outside the window, " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(windowPixels, 40 * 15);
+  // Its extent: round ends at columns 33 and 81 on the middle row, straight
+  // edges along rows 6 and 24, and the corners of its box not black.
+  EXPECT_TRUE(window(34, 15));
+  EXPECT_TRUE(window(80, 15));
+  EXPECT_LT(h->At(33, 15).r, 200);
+  EXPECT_LT(h->At(81, 15).r, 200);
+  for (int x = 43; x <= 71; ++x) {
+    EXPECT_TRUE(window(x, 6)) << x;
+    EXPECT_TRUE(window(x, 24)) << x;
+    EXPECT_TRUE(gold(x, 5)) << x;
+    EXPECT_TRUE(gold(x, 25)) << x;
+  }
+  EXPECT_TRUE(gold(33, 6));
+  EXPECT_TRUE(gold(81, 24));
+  for (int y = 0; y < 31; ++y) {
+    for (int x : {32, 82}) {
       if (h->At(x, y).a > 0) {
         EXPECT_GT(h->At(x, y).r, 200) << "no black outside the window, column " << x << " row " << y;
       }

@@ -23,5 +23,6 @@ ArtworkImage DrawBackground(const ArtworkFont& font);
 ArtworkImage DrawKnobPointer();
 
 // fader-handle.png: 86 by 31; a translucent gold arrow pointing left with a bar
-// holding a translucent black window for the Threshold read-out.
+// holding a translucent black window (columns 33 to 81, rows 6 to 24, round
+// ends) round every text of the Threshold read-out.
 ArtworkImage DrawFaderHandle();

@@ -50,11 +50,17 @@ ArtworkImage DrawFaderHandle() {
   cairo_fill(cr);
   cairo_destroy(cr);
 
-  // Black window with round ends: columns 39 to 80, rows 7 to 23.
+  // Black window with round ends: columns 33 to 81, rows 6 to 24. It holds
+  // the Threshold read-out, which the fader places at (35, 4) on the handle,
+  // 45 by 22, with its 11-pixel text centred: the widest captions ("-48.0dB")
+  // ink columns 38 to 76 and every caption rows 11 to 18. The window is
+  // centred on the read-out and keeps 2 pixels of full dark round that ink,
+  // round ends included; a window starting at column 39 put the minus sign on
+  // the gold, where it could not be read.
   cairo_surface_t* window = Mask();
   cr = cairo_create(window);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
-  RoundedRect(cr, 39.0, 7.0, 42.0, 17.0, 8.5);
+  RoundedRect(cr, 33.0, 6.0, 49.0, 19.0, 9.5);
   cairo_fill(cr);
   cairo_destroy(cr);
 
