@@ -70,7 +70,8 @@ std::vector<uint64_t> Record(AAX_CTypeID id, const std::vector<uint8_t>& data, s
   auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(words.data());
   chunk->fChunkID = id;
   chunk->fSize = static_cast<int32_t>(data.size());
-  std::memcpy(reinterpret_cast<uint8_t*>(words.data()) + kAAX_ChunkHeaderSize, data.data(), data.size());
+  if (!data.empty())
+    std::memcpy(reinterpret_cast<uint8_t*>(words.data()) + kAAX_ChunkHeaderSize, data.data(), data.size());
   return words;
 }
 
