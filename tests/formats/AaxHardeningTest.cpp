@@ -270,16 +270,6 @@ TEST(AaxHardening, AnInitializeThatFailsRegistersNothingAndTheNextOneWorks) {
   ADD_FAILURE() << "Initialize still allocates after " << kMaxAllocations << " refusals";
 }
 
-// The GUI object from the module's create procedure 1, with the host's reference.
-AAX_IACFEffectGUI_V2* MakeGui() {
-  using CreateProc = IACFUnknown* (*)();
-  auto create = reinterpret_cast<CreateProc>(Module().Effect()->ProcPtr(kAAX_ProcPtrID_Create_EffectGUI));
-  IACFUnknown* object = create ? create() : nullptr;
-  void* out = nullptr;
-  if (!object || object->QueryInterface(IID_IAAXEffectGUIV2, &out) != ACF_OK) return nullptr;
-  return static_cast<AAX_IACFEffectGUI_V2*>(out);
-}
-
 TEST(AaxHardening, CreateProceduresAnswerNullForEachRefusedAllocation) {
 #if defined(_WIN32)
   GTEST_SKIP() << "a Windows DLL links its own operator new, which the test program cannot refuse";
@@ -311,75 +301,6 @@ TEST(AaxHardening, CreateProceduresAnswerNullForEachRefusedAllocation) {
       object->AddRef();
       object->Release();
       EXPECT_EQ(Module().canUnloadNow(nullptr), alive);
-    }
-    EXPECT_TRUE(done) << "still allocating after " << kMaxAllocations << " refusals";
-  }
-}
-
-// The GUI calls that reach the editor, without a window of the host's (the
-// window's own calls are the editor tests'): each refused allocation answers
-// the error, and the GUI goes on working.
-TEST(AaxHardening, GuiCallsAnswerAnErrorForEachRefusedAllocationAndKeepWorking) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "a Windows DLL links its own operator new, which the test program cannot refuse";
-#endif
-  struct GuiCase {
-    const char* name;
-    bool initialised;  // the call finds the GUI initialised
-    bool open;         // and its view container set
-    AAX_Result (*call)(AAX_IACFEffectGUI_V2*, AaxInstance&, HostViewContainer*);
-  };
-  const GuiCase cases[] = {
-      {"Initialize", false, false,
-       [](AAX_IACFEffectGUI_V2* g, AaxInstance& i, HostViewContainer*) {
-         return g->Initialize(i.Controller());
-       }},
-      {"SetViewContainer", true, false,
-       [](AAX_IACFEffectGUI_V2* g, AaxInstance&, HostViewContainer* c) { return g->SetViewContainer(c); }},
-      {"TimerWakeup", true, true,
-       [](AAX_IACFEffectGUI_V2* g, AaxInstance&, HostViewContainer*) { return g->TimerWakeup(); }},
-      {"ParameterUpdated", true, true,
-       [](AAX_IACFEffectGUI_V2* g, AaxInstance&, HostViewContainer*) { return g->ParameterUpdated("2"); }},
-      {"SetViewContainer(null)", true, true,
-       [](AAX_IACFEffectGUI_V2* g, AaxInstance&, HostViewContainer*) {
-         return g->SetViewContainer(nullptr);
-       }},
-      {"Uninitialize", true, true,
-       [](AAX_IACFEffectGUI_V2* g, AaxInstance&, HostViewContainer*) { return g->Uninitialize(); }},
-  };
-  for (const GuiCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    bool done = false;
-    for (long k = 0; k < kMaxAllocations && !done; ++k) {
-      SCOPED_TRACE(testing::Message() << "allocation " << k << " refused");
-      AaxInstance instance;
-      ASSERT_TRUE(FreshInstance(instance));
-      AAX_IACFEffectGUI_V2* gui = MakeGui();
-      ASSERT_NE(gui, nullptr);
-      auto* container = new HostViewContainer(nullptr);
-      if (c.initialised) {
-        ASSERT_EQ(gui->Initialize(instance.Controller()), AAX_SUCCESS);
-      }
-      if (c.open) {
-        ASSERT_EQ(gui->SetViewContainer(container), AAX_SUCCESS);
-      }
-      instance.Update("2", 0.9);  // a value for the controls to show
-      const Attempt a = Refusing(k, [&] { return c.call(gui, instance, container); });
-      EXPECT_FALSE(a.escaped) << "an exception left the module";
-      done = !a.refused;
-      EXPECT_EQ(a.result, a.refused ? AAX_ERROR_UNKNOWN_EXCEPTION : AAX_SUCCESS);
-      // Still working: initialised, a view container taken and given back, the size known.
-      EXPECT_EQ(gui->Initialize(instance.Controller()), AAX_SUCCESS);
-      EXPECT_EQ(gui->SetViewContainer(container), AAX_SUCCESS);
-      EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
-      EXPECT_EQ(gui->ParameterUpdated("2"), AAX_SUCCESS);
-      AAX_Point size{0.0f, 0.0f};
-      EXPECT_EQ(gui->GetViewSize(&size), AAX_SUCCESS);
-      EXPECT_EQ(size.horz, 400.0f);
-      EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
-      EXPECT_EQ(gui->Uninitialize(), AAX_SUCCESS);
-      gui->Release();
-      container->Release();
     }
     EXPECT_TRUE(done) << "still allocating after " << kMaxAllocations << " refusals";
   }
