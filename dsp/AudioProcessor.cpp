@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "ChannelOps.h"
 
@@ -40,11 +41,21 @@ AudioProcessor::AudioProcessor()
       meterFallTime(0.6),
       decayPerSample(1.0),
       decayPerBlock(0.0) {
-  for (int c = 0; c < kChannels; ++c) {
-    wetBuffers.AppendPtr(new WDL_HeapBuf(kBufferGranularityBytes));
-    dryBuffers.AppendPtr(new WDL_HeapBuf(kBufferGranularityBytes));
+  // A construction that fails for want of memory frees what it made (the destructor does not run then).
+  try {
+    for (int c = 0; c < kChannels; ++c) {
+      for (WDL_PtrList<WDL_HeapBuf>* list : {&wetBuffers, &dryBuffers}) {
+        auto buffer = std::make_unique<WDL_HeapBuf>(kBufferGranularityBytes);
+        list->AppendPtr(buffer.get());
+        buffer.release();
+      }
+    }
+    UpdateResampling();
+  } catch (...) {
+    wetBuffers.Empty(true);
+    dryBuffers.Empty(true);
+    throw;
   }
-  UpdateResampling();
 }
 
 AudioProcessor::~AudioProcessor() {

@@ -1,5 +1,7 @@
 #include "EditorBuild.h"
 
+#include <memory>
+
 #include "ICairoBarMeterVert.h"
 #include "ICairoDropdown.h"
 #include "ICairoLabel.h"
@@ -68,25 +70,27 @@ const IRECT kVersionLabel(97, 450, 139, 462);
 IGraphics* CreateEditor(IPlugBase* plug, int width, int height, int frameRate) {
   // The bitmaps are this module's compiled-in resources, which the graphics find by id.
 #if defined(__linux__)
-  IGraphics* graphics = new IGraphicsLinux(plug, width, height, frameRate);  // the platform's editor graphics
+  std::unique_ptr<IGraphics> graphics(
+      new IGraphicsLinux(plug, width, height, frameRate));  // the platform's editor graphics
 #elif defined(_WIN32)
   auto* windows = new IGraphicsWin(plug, width, height, frameRate);  // the platform's editor graphics
+  std::unique_ptr<IGraphics> graphics(windows);
   // The window belongs to the plug-in's own module, whose instance handle was recorded at load.
   windows->SetModuleInstance(const_cast<void*>(ThisModuleResources()));
-  IGraphics* graphics = windows;
 #else
-  IGraphics* graphics = new IGraphics(plug, width, height, frameRate);
+  std::unique_ptr<IGraphics> graphics(new IGraphics(plug, width, height, frameRate));
 #endif
   SharedCairoCanvas* canvas = new SharedCairoCanvas(plug);
   plug->SetCairoCanvas(canvas);
   canvas->SetResourceHandle(ThisModuleResources());
-  return graphics;
+  return graphics.release();
 }
 
 IGraphics* BuildEditor(IPlugBase* plug, EditorMeterIndices* meters) {
   // The order below fixes every control's list index, the painting order and
   // which control takes a click; the plug-in relies on the meter indices.
-  IGraphics* graphics = CreateEditor(plug, 400, 480, 0);
+  // Owned here until it is returned: a build that fails frees it.
+  std::unique_ptr<IGraphics> graphics(CreateEditor(plug, 400, 480, 0));
   SharedCairoCanvas* canvas = plug->CairoCanvas();
   const IImageStrip knobImage = graphics->LoadBitmapResource(kResourceKnobPng, "resources/img/knob.png", 1);
   const IImageStrip handleImage =
@@ -122,5 +126,5 @@ IGraphics* BuildEditor(IPlugBase* plug, EditorMeterIndices* meters) {
   graphics->AppendControl(new ICairoLabel(plug, canvas, kVersionLabel, kLabelGrey, tarlix::kVersionText,
                                           kResourceLabelFont, "resources/OpenSans-Regular.ttf",
                                           kLabelTextScale));
-  return graphics;
+  return graphics.release();
 }

@@ -22,6 +22,7 @@ IGraphics* CreateEditor(IPlugBase* plug, int width, int height, int frameRate);
 // threshold, Set mode and Auto speed (11 to 13), the Threshold fader (14)
 // carrying the Threshold read-out (15), the meters input left, input right
 // and detector (16 to 18, reported in meters) and the version label (19).
-// The caller owns the result until it hands it to IPlugBase::BindEditor.
+// The caller owns the result until it hands it to IPlugBase::BindEditor. A
+// build that fails (no memory) frees what it made and the failure passes on.
 // Host's control thread, inside the plug-in constructor.
 IGraphics* BuildEditor(IPlugBase* plug, EditorMeterIndices* meters);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "aax/AAX_Guarded.h"
+
 namespace {
 
 // A plug-in-side string for the host's ID-by-index answers.
@@ -47,37 +49,47 @@ AAX_Result AAX_CEffectGUI::Initialize(IACFUnknown* controller) {
 }
 
 AAX_Result AAX_CEffectGUI::Uninitialize() {
-  DropViewContainer();
+  const AAX_Result result = DropViewContainer();
   if (mEffectParameters) mEffectParameters->Release();
   mEffectParameters = nullptr;
-  return AAX_SUCCESS;
+  return result;
 }
 
-void AAX_CEffectGUI::DropViewContainer() {
-  if (!mViewContainer) return;
-  DeleteView();
+AAX_Result AAX_CEffectGUI::DropViewContainer() {
+  if (!mViewContainer) return AAX_SUCCESS;
+  const AAX_Result result = AAX_Guarded([&] {
+    DeleteView();
+    return AAX_SUCCESS;
+  });
+  // The container goes back to the host even when taking the view down failed.
   mViewContainer->Release();
   mViewContainer = nullptr;
+  return result;
 }
 
 AAX_Result AAX_CEffectGUI::NotificationReceived(AAX_CTypeID, const void*, uint32_t) { return AAX_SUCCESS; }
 
 AAX_Result AAX_CEffectGUI::SetViewContainer(IACFUnknown* container) {
-  DropViewContainer();
-  if (!container) return AAX_SUCCESS;
+  const AAX_Result dropped = DropViewContainer();
+  if (!container || dropped != AAX_SUCCESS) return dropped;
   void* out = nullptr;
   if (container->QueryInterface(IID_IAAXViewContainerV1, &out) != ACF_OK || !out)
     return AAX_ERROR_NULL_OBJECT;
   mViewContainer = static_cast<AAX_IACFViewContainer*>(out);
-  CreateView();
-  if (mEffectParameters) {
-    int32_t count = 0;
-    mEffectParameters->GetNumberOfParameters(&count);
-    PlainString id;
-    for (int32_t i = 0; i < count; ++i)
-      if (mEffectParameters->GetParameterIDFromIndex(i, &id) == AAX_SUCCESS) ParameterUpdated(id.Get());
-  }
-  return AAX_SUCCESS;
+  const AAX_Result shown = AAX_Guarded([&] {
+    CreateView();
+    if (mEffectParameters) {
+      int32_t count = 0;
+      mEffectParameters->GetNumberOfParameters(&count);
+      PlainString id;
+      for (int32_t i = 0; i < count; ++i)
+        if (mEffectParameters->GetParameterIDFromIndex(i, &id) == AAX_SUCCESS) ParameterUpdated(id.Get());
+    }
+    return AAX_SUCCESS;
+  });
+  // A view that failed half-way is taken down again: nothing stays open or held.
+  if (shown != AAX_SUCCESS) DropViewContainer();
+  return shown;
 }
 
 AAX_Result AAX_CEffectGUI::GetViewSize(AAX_Point* size) const {

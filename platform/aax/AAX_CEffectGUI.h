@@ -8,7 +8,9 @@
 // instance's effect-parameters object through the controller; a view
 // container from the host makes the plug-in's view inside it (CreateView),
 // then every parameter is announced once through ParameterUpdated; a null
-// container, or Uninitialize, destroys the view (DeleteView).
+// container, or Uninitialize, destroys the view (DeleteView). A view that
+// fails (throws) while it is made or taken down answers
+// AAX_ERROR_UNKNOWN_EXCEPTION, and the container is given back.
 // Threads: the host's user-interface thread.
 class AAX_CEffectGUI : public AAX_IACFEffectGUI_V2, public CACFUnknown {
  public:
@@ -45,7 +47,8 @@ class AAX_CEffectGUI : public AAX_IACFEffectGUI_V2, public CACFUnknown {
   virtual void* InternalQueryInterface(const acfIID& iid);
 
  private:
-  void DropViewContainer();
+  // Takes the view down and gives the container back; the view's failure, or 0.
+  AAX_Result DropViewContainer();
 
   AAX_IACFEffectParameters* mEffectParameters = nullptr;
   AAX_IACFViewContainer* mViewContainer = nullptr;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "aax/AAX_Guarded.h"
+
 namespace {
 
 constexpr AAX_CTypeID kLibraryChunkID = AAX_FourCC("elck");
@@ -44,12 +46,18 @@ void AAX_CEffectParameters::ReleaseController() {
 
 AAX_Result AAX_CEffectParameters::Initialize(IACFUnknown* controller) {
   if (!controller) return AAX_ERROR_NOT_INITIALIZED;
-  ReleaseController();
-  mController = QueryFace<AAX_IACFController>(controller, IID_IAAXControllerV1);
-  mAutomation = QueryFace<AAX_IACFAutomationDelegate>(controller, IID_IAAXAutomationDelegateV1);
-  mTransport = QueryFace<AAX_IACFTransport>(controller, IID_IAAXTransportV1);
-  mParameterManager.SetAutomationDelegate(mAutomation);
-  return EffectInit();
+  const AAX_Result result = AAX_Guarded([&] {
+    ReleaseController();
+    mController = QueryFace<AAX_IACFController>(controller, IID_IAAXControllerV1);
+    mAutomation = QueryFace<AAX_IACFAutomationDelegate>(controller, IID_IAAXAutomationDelegateV1);
+    mTransport = QueryFace<AAX_IACFTransport>(controller, IID_IAAXTransportV1);
+    mParameterManager.SetAutomationDelegate(mAutomation);
+    return EffectInit();
+  });
+  // A failed initialisation leaves no parameter registered and holds nothing
+  // of the controller: the host may initialise again from the start.
+  if (result != AAX_SUCCESS) Uninitialize();
+  return result;
 }
 
 AAX_Result AAX_CEffectParameters::Uninitialize() {
@@ -107,9 +115,11 @@ AAX_Result AAX_CEffectParameters::GetParameterName(AAX_CParamID id, AAX_IString*
 
 AAX_Result AAX_CEffectParameters::GetParameterNameOfLength(AAX_CParamID id, AAX_IString* name,
                                                            int32_t maxChars) const {
-  const AAX_IParameter* p = FindParameter(id);
-  AAX_SetHostString(name, p ? p->ShortName(maxChars).c_str() : "");
-  return AAX_SUCCESS;
+  return AAX_Guarded([&] {
+    const AAX_IParameter* p = FindParameter(id);
+    AAX_SetHostString(name, p ? p->ShortName(maxChars).c_str() : "");
+    return AAX_SUCCESS;
+  });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID id, double* value) const {
@@ -168,34 +178,40 @@ AAX_Result AAX_CEffectParameters::GetParameterValueInfo(AAX_CParamID, int32_t, i
 
 AAX_Result AAX_CEffectParameters::GetParameterValueFromString(AAX_CParamID id, double* normalized,
                                                               const AAX_IString& text) const {
-  const AAX_IParameter* p = FindParameter(id);
-  if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!normalized) return AAX_ERROR_NULL_ARGUMENT;
-  const char* chars = text.Get();
-  double value = 0.0;
-  if (!chars || !p->GetNormalizedValueFromString(chars, value)) return AAX_ERROR_INVALID_STRING_CONVERSION;
-  *normalized = value;
-  return AAX_SUCCESS;
+  return AAX_Guarded([&] {
+    const AAX_IParameter* p = FindParameter(id);
+    if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
+    if (!normalized) return AAX_ERROR_NULL_ARGUMENT;
+    const char* chars = text.Get();
+    double value = 0.0;
+    if (!chars || !p->GetNormalizedValueFromString(chars, value)) return AAX_ERROR_INVALID_STRING_CONVERSION;
+    *normalized = value;
+    return AAX_SUCCESS;
+  });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterStringFromValue(AAX_CParamID id, double normalized,
                                                               AAX_IString* text, int32_t maxChars) const {
-  const AAX_IParameter* p = FindParameter(id);
-  if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
-  std::string s;
-  const bool ok = p->GetStringFromNormalizedValue(normalized, maxChars, s);
-  AAX_SetHostString(text, s.c_str());
-  return ok ? AAX_SUCCESS : AAX_ERROR_INVALID_STRING_CONVERSION;
+  return AAX_Guarded([&] {
+    const AAX_IParameter* p = FindParameter(id);
+    if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
+    std::string s;
+    const bool ok = p->GetStringFromNormalizedValue(normalized, maxChars, s);
+    AAX_SetHostString(text, s.c_str());
+    return ok ? AAX_SUCCESS : AAX_ERROR_INVALID_STRING_CONVERSION;
+  });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterValueString(AAX_CParamID id, AAX_IString* text,
                                                           int32_t maxChars) const {
-  const AAX_IParameter* p = FindParameter(id);
-  if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
-  std::string s;
-  const bool ok = p->GetValueString(maxChars, s);
-  AAX_SetHostString(text, s.c_str());
-  return ok ? AAX_SUCCESS : AAX_ERROR_INVALID_STRING_CONVERSION;
+  return AAX_Guarded([&] {
+    const AAX_IParameter* p = FindParameter(id);
+    if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
+    std::string s;
+    const bool ok = p->GetValueString(maxChars, s);
+    AAX_SetHostString(text, s.c_str());
+    return ok ? AAX_SUCCESS : AAX_ERROR_INVALID_STRING_CONVERSION;
+  });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID id, double* value) const {

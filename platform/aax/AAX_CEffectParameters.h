@@ -15,6 +15,10 @@
 // from it, creates its parameters in EffectInit and overrides the chunk,
 // update and render-related slots it needs.
 //
+// No exception leaves a slot towards the host: a slot whose work can throw
+// (allocates, or calls code that may) answers AAX_ERROR_UNKNOWN_EXCEPTION
+// instead (AAX_Guarded.h), and an override in a plug-in does the same.
+//
 // Threads: the host's control calls come on its main thread (chunk calls on
 // any control thread); none of them runs on the audio thread.
 class AAX_CEffectParameters : public AAX_IACFEffectParameters_V4, public CACFUnknown {
@@ -26,7 +30,8 @@ class AAX_CEffectParameters : public AAX_IACFEffectParameters_V4, public CACFUnk
 
   // ---- AAX_IACFEffectParameters
   // Keeps the controller and its automation delegate and transport, then runs
-  // EffectInit; a null controller answers AAX_ERROR_NOT_INITIALIZED.
+  // EffectInit; a null controller answers AAX_ERROR_NOT_INITIALIZED. When
+  // EffectInit fails (or throws), everything is undone as by Uninitialize.
   AAX_Result Initialize(IACFUnknown* controller) override;
   // Unregisters and removes every parameter; drops the controller's interfaces.
   AAX_Result Uninitialize() override;

@@ -21,8 +21,11 @@ class AAX_CParameterManager {
   void AddParameter(std::unique_ptr<AAX_IParameter> parameter) {
     if (!parameter) return;
     parameter->SetAutomationDelegate(mDelegate);
-    if (mDelegate) mDelegate->RegisterParameter(parameter->Identifier());
+    // Kept first, registered second: a parameter that cannot be kept (no
+    // memory) is never registered, so RemoveAll unregisters every one there is.
+    const AAX_IParameter* kept = parameter.get();
     mParameters.push_back(std::move(parameter));
+    if (mDelegate) mDelegate->RegisterParameter(kept->Identifier());
   }
   // Unregisters and deletes every parameter.
   void RemoveAll() {

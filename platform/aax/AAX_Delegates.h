@@ -69,13 +69,15 @@ class AAX_IDisplayDelegate {
 };
 
 // Fixed-point text with precision decimals ("1000.00"); a text longer than
-// maxChars is cut, and a trailing "." removed. Parsing reads a number.
+// maxChars is cut, and a trailing "." removed. Parsing reads a number. A
+// failed allocation comes out as the exception it is, never as a cut text.
 template <class T>
 class AAX_CNumberDisplayDelegate : public AAX_IDisplayDelegate<T> {
  public:
   explicit AAX_CNumberDisplayDelegate(int precision = 2) : mPrecision(precision) {}
   bool ValueToString(T value, int32_t maxChars, std::string& text) const override {
     std::ostringstream out;
+    out.exceptions(std::ios::badbit);
     out.setf(std::ios::fixed, std::ios::floatfield);
     out.precision(mPrecision);
     out << static_cast<double>(value);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "IBitmapCache.h"
 #include "IBitmapControl.h"
@@ -53,14 +54,18 @@ void IGraphics::Renumber() {
 
 int IGraphics::AppendControl(IControl* control) {
   if (!control) return -1;
+  // Owned from here on: a control that cannot be kept (no memory) is deleted.
+  std::unique_ptr<IControl> owned(control);
   mControls.push_back(control);
+  owned.release();
   Renumber();
   return control->Index();
 }
 
 int IGraphics::PlaceBackdrop(const IImageStrip& image) {
-  auto* backdrop = new IBitmapControl(mPlug, 0, 0, -1, image, IChannelBlend(1, 1.0f));
-  mControls.insert(mControls.begin(), backdrop);
+  auto backdrop = std::make_unique<IBitmapControl>(mPlug, 0, 0, -1, image, IChannelBlend(1, 1.0f));
+  mControls.insert(mControls.begin(), backdrop.get());
+  backdrop.release();
   Renumber();
   return 0;
 }

@@ -79,7 +79,8 @@ class IGraphics {
 
   // User-interface thread, while the editor is built. Takes ownership of the
   // control, appends it and answers its index (the number of controls
-  // before); a null control is refused with -1.
+  // before); a null control is refused with -1. A control that cannot be
+  // kept for want of memory is deleted and the failure passes on.
   int AppendControl(IControl* control);
   // User-interface thread, while the editor is built. Puts an IBitmapControl
   // with the image at (0, 0, image width, frame height), bound to no

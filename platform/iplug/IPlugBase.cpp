@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "IGraphics.h"
@@ -56,18 +57,35 @@ IPlugBase::IPlugBase(int nParams, const char* channelIOList, int nPresets, const
       mDoesChunks(doesChunks),
       mIsInstrument(isInstrument),
       mNSideChainChannels(nSideChainChannels) {
-  for (int i = 0; i < nParams; ++i) mParams.AppendPtr(new IParam());
-  for (int i = 0; i < nPresets; ++i) mPresets.push_back(new Preset());
+  // A construction that fails for want of memory frees the records it made
+  // (the destructor does not run then).
+  try {
+    for (int i = 0; i < nParams; ++i) {
+      auto param = std::make_unique<IParam>();
+      mParams.AppendPtr(param.get());
+      param.release();
+    }
+    for (int i = 0; i < nPresets; ++i) {
+      auto preset = std::make_unique<Preset>();
+      mPresets.push_back(preset.get());
+      preset.release();
+    }
 
-  std::vector<int> ins, outs;
-  ParseChannelIO(channelIOList, ins, outs);
-  for (size_t i = 0; i < ins.size(); ++i) {
-    mChannelIO.push_back(ChannelIO{ins[i], outs[i]});
-    if (ins[i] > mNInChannels) mNInChannels = ins[i];
-    if (outs[i] > mNOutChannels) mNOutChannels = outs[i];
+    std::vector<int> ins, outs;
+    ParseChannelIO(channelIOList, ins, outs);
+    for (size_t i = 0; i < ins.size(); ++i) {
+      mChannelIO.push_back(ChannelIO{ins[i], outs[i]});
+      if (ins[i] > mNInChannels) mNInChannels = ins[i];
+      if (outs[i] > mNOutChannels) mNOutChannels = outs[i];
+    }
+    mInConnected = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(mNInChannels));
+    mOutConnected = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(mNOutChannels));
+  } catch (...) {
+    mParams.Empty(true);
+    for (Preset* p : mPresets) delete p;
+    mPresets.clear();
+    throw;
   }
-  mInConnected = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(mNInChannels));
-  mOutConnected = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(mNOutChannels));
   for (int i = 0; i < mNInChannels; ++i) mInConnected[i].store(true);
   for (int i = 0; i < mNOutChannels; ++i) mOutConnected[i].store(true);
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "aax/AAX_CParameter.h"
 
 namespace {
@@ -55,6 +58,29 @@ TEST(AaxDelegates, DisplayTexts) {
   EXPECT_EQ(text, "on");
   EXPECT_FALSE(strings.ValueToString(2, 0, text));
   EXPECT_EQ(text, "String Not Found");
+}
+
+// A number text that needs memory which cannot be had comes out as the
+// failure it is (the slot that asked answers it as an error), never as a cut
+// text answered as a success.
+TEST(AaxDelegates, ANumberTextWithoutMemoryThrowsInsteadOfCuttingTheText) {
+  const AAX_CNumberDisplayDelegate<double> number(2);
+  std::string text = "before";
+  bool threw = false;
+  {
+    tp_test::AllocationFailure failure(0);
+    try {
+      number.ValueToString(1e30, 0, text);
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+  }
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(text, "before");
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "%.2f", 1e30);
+  EXPECT_TRUE(number.ValueToString(1e30, 0, text));
+  EXPECT_EQ(text, expected);
 }
 
 // Records what a parameter asks of the host.

@@ -393,6 +393,8 @@ ACFRESULT HostFactory::EnumDefinitions(const acfIID&, void** out) {
 // ---- HostRenderTransport
 
 AAX_Result HostRenderTransport::GetCurrentTempo(double* bpm) const {
+  if (throwFromTempo.load(std::memory_order_relaxed))
+    throw std::runtime_error("the host's tempo call failed");
   if (!bpm) return AAX_ERROR_NULL_ARGUMENT;
   *bpm = tempoBpm.load(std::memory_order_relaxed);
   return AAX_SUCCESS;
@@ -460,6 +462,12 @@ AAX_Result HostRenderTransport::GetKeySignature(int64_t, uint32_t*) const { retu
 
 // ---- HostAutomationDelegate
 
+HostAutomationDelegate::HostAutomationDelegate() {
+  mRegistered.reserve(64);
+  mPosted.reserve(64);
+  mRequests.reserve(256);
+}
+
 void* HostAutomationDelegate::Find(const acfIID& iid) {
   return FaceIf(static_cast<AAX_IACFAutomationDelegate*>(this), iid,
                 {IID_IACFUnknown, IID_IAAXAutomationDelegateV1});
@@ -473,7 +481,9 @@ AAX_Result HostAutomationDelegate::RegisterParameter(AAX_CParamID id) {
 
 AAX_Result HostAutomationDelegate::UnregisterParameter(AAX_CParamID id) {
   if (!id) return AAX_ERROR_NULL_ARGUMENT;
-  mRegistered.erase(std::remove(mRegistered.begin(), mRegistered.end(), std::string(id)), mRegistered.end());
+  mRegistered.erase(
+      std::remove_if(mRegistered.begin(), mRegistered.end(), [id](const std::string& r) { return r == id; }),
+      mRegistered.end());
   return AAX_SUCCESS;
 }
 
@@ -485,7 +495,12 @@ AAX_Result HostAutomationDelegate::PostSetValueRequest(AAX_CParamID id, double n
 
 AAX_Result HostAutomationDelegate::PostCurrentValue(AAX_CParamID id, double normalized) const {
   if (!id) return AAX_ERROR_NULL_ARGUMENT;
-  mPosted[id] = normalized;
+  for (auto& [posted, value] : mPosted)
+    if (posted == id) {
+      value = normalized;
+      return AAX_SUCCESS;
+    }
+  mPosted.emplace_back(id, normalized);
   return AAX_SUCCESS;
 }
 
@@ -505,14 +520,16 @@ AAX_Result HostAutomationDelegate::GetTouchState(AAX_CParamID, AAX_CBoolean* tou
 }
 
 std::vector<SetValueRequest> HostAutomationDelegate::TakeRequests() {
-  std::vector<SetValueRequest> taken;
-  taken.swap(mRequests);
+  // A copy: the room reserved for further requests stays.
+  std::vector<SetValueRequest> taken(mRequests.begin(), mRequests.end());
+  mRequests.clear();
   return taken;
 }
 
 double HostAutomationDelegate::PostedValue(const std::string& id) const {
-  const auto found = mPosted.find(id);
-  return found == mPosted.end() ? -1.0 : found->second;
+  for (const auto& [posted, value] : mPosted)
+    if (posted == id) return value;
+  return -1.0;
 }
 
 // ---- HostTransport

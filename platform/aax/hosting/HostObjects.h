@@ -256,6 +256,8 @@ class HostRenderTransport : public AAX_ITransport {
  public:
   std::atomic<double> tempoBpm{120.0};
   std::atomic<int64_t> sampleLocation{0};
+  // Tests: the tempo call throws a C++ exception into the render (a host that breaks the rules).
+  std::atomic<bool> throwFromTempo{false};
   AAX_Result GetCurrentTempo(double* bpm) const override;
   AAX_Result GetCurrentMeter(int32_t* numerator, int32_t* denominator) const override;
   AAX_Result IsTransportPlaying(bool* playing) const override;
@@ -296,9 +298,14 @@ struct SetValueRequest {
   double normalized;
 };
 
+// Room for the parameters, posted values and requests of an instance is
+// reserved when the delegate is made, so that the plug-in's calls find the
+// host allocating nothing (for identifiers of up to 15 characters): in the
+// allocation tests every refused allocation is then the plug-in's own.
 class HostAutomationDelegate final : public AAX_IACFAutomationDelegate {
  public:
   AAX_HOST_UNKNOWN
+  HostAutomationDelegate();
   AAX_Result RegisterParameter(AAX_CParamID id) override;
   AAX_Result UnregisterParameter(AAX_CParamID id) override;
   AAX_Result PostSetValueRequest(AAX_CParamID id, double normalized) const override;
@@ -319,7 +326,7 @@ class HostAutomationDelegate final : public AAX_IACFAutomationDelegate {
   void* Find(const acfIID& iid);
   std::vector<std::string> mRegistered;
   mutable std::vector<SetValueRequest> mRequests;
-  mutable std::map<std::string, double> mPosted;
+  mutable std::vector<std::pair<std::string, double>> mPosted;
   int mTouches = 0, mReleases = 0;
 };
 
@@ -398,7 +405,8 @@ class HostController final : public AAX_IACFController {
 class HostViewContainer final : public AAX_IACFViewContainer_V3 {
  public:
   AAX_HOST_UNKNOWN
-  explicit HostViewContainer(void* window = nullptr) : mWindow(window) {}
+  // Room for the presses is reserved, so that offering one allocates nothing.
+  explicit HostViewContainer(void* window = nullptr) : mWindow(window) { mPresses.reserve(64); }
 #if defined(_WIN32)
   int32_t GetType() override { return AAX_eViewContainer_Type_HWND; }
 #else

@@ -6,6 +6,7 @@
 #include "IGraphics.h"
 #include "IParam.h"
 #include "IPlugAAX.h"
+#include "aax/AAX_Guarded.h"
 
 IACFUnknown* AAX_CALLBACK CreateAaxGui() {
   // Nothing may leave the module as an exception: a failed construction is a null object.
@@ -48,17 +49,21 @@ void AAX_CEffectGUI_IPLUG::ViewSize(float* width, float* height) const {
 }
 
 AAX_Result AAX_CEffectGUI_IPLUG::TimerWakeup() {
-  IPlugAAX* plug = Plug();
-  IGraphics* graphics = plug && mViewOpen ? plug->EditorGraphics() : nullptr;
-  if (graphics) AaxEditorViewIdle(graphics);
-  return AAX_SUCCESS;
+  return AAX_Guarded([&] {
+    IPlugAAX* plug = Plug();
+    IGraphics* graphics = plug && mViewOpen ? plug->EditorGraphics() : nullptr;
+    if (graphics) AaxEditorViewIdle(graphics);
+    return AAX_SUCCESS;
+  });
 }
 
 AAX_Result AAX_CEffectGUI_IPLUG::ParameterUpdated(AAX_CParamID id) {
-  IPlugAAX* plug = Plug();
-  if (!plug) return AAX_SUCCESS;
-  const int index = plug->ParamIndexOfIdentifier(id);
-  IGraphics* graphics = plug->EditorGraphics();
-  if (index >= 0 && graphics) graphics->PushParamValue(index, plug->ParamAt(index)->Value(), false);
-  return AAX_SUCCESS;
+  return AAX_Guarded([&] {
+    IPlugAAX* plug = Plug();
+    if (!plug) return AAX_SUCCESS;
+    const int index = plug->ParamIndexOfIdentifier(id);
+    IGraphics* graphics = plug->EditorGraphics();
+    if (index >= 0 && graphics) graphics->PushParamValue(index, plug->ParamAt(index)->Value(), false);
+    return AAX_SUCCESS;
+  });
 }

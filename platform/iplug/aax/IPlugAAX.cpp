@@ -9,6 +9,7 @@
 #include "IGraphics.h"
 #include "IParam.h"
 #include "ScopedDenormalGuard.h"
+#include "aax/AAX_Guarded.h"
 
 namespace {
 
@@ -120,12 +121,7 @@ AAX_Result IPlugAAX::EffectInit() {
   }
   for (int c = 0; c < NInChannels(); ++c) SetInChannelConnected(c, c < mInStemChannels.load());
   for (int c = 0; c < NOutChannels(); ++c) SetOutChannelConnected(c, c < mOutStemChannels.load());
-  // No exception may reach the host.
-  try {
-    ResetProcessing();
-  } catch (...) {
-    return AAX_ERROR_NOT_INITIALIZED;
-  }
+  ResetProcessing();
   return AAX_SUCCESS;
 }
 
@@ -140,6 +136,10 @@ AAX_Result IPlugAAX::Uninitialize() {
 // ---- Parameter updates
 
 AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double value, int32_t source) {
+  return AAX_Guarded([&] { return UpdateParameter(id, value, source); });
+}
+
+AAX_Result IPlugAAX::UpdateParameter(AAX_CParamID id, double value, int32_t source) {
   if (!FindParameter(id)) return AAX_ERROR_INVALID_PARAMETER_ID;
   // A value that is not a number is refused and changes nothing.
   if (std::isnan(value)) return AAX_ERROR_INVALID_ARGUMENT;
@@ -195,26 +195,30 @@ AAX_Result IPlugAAX::GetChunkSize(AAX_CTypeID id, uint32_t* size) const {
   if (!size) return AAX_ERROR_NULL_ARGUMENT;
   *size = 0;
   if (id != ChunkID()) return AAX_ERROR_INVALID_CHUNK_ID;
-  ByteChunk state;
-  if (!const_cast<IPlugAAX*>(this)->SerializeParams(state)) return AAX_ERROR_INVALID_CHUNK_ID;
-  *size = static_cast<uint32_t>(state.Size());
-  mReportedChunkSize.store(state.Size(), std::memory_order_relaxed);
-  return AAX_SUCCESS;
+  return AAX_Guarded([&] {
+    ByteChunk state;
+    if (!const_cast<IPlugAAX*>(this)->SerializeParams(state)) return AAX_ERROR_INVALID_CHUNK_ID;
+    *size = static_cast<uint32_t>(state.Size());
+    mReportedChunkSize.store(state.Size(), std::memory_order_relaxed);
+    return AAX_SUCCESS;
+  });
 }
 
 AAX_Result IPlugAAX::GetChunk(AAX_CTypeID id, AAX_SPlugInChunk* chunk) const {
   if (id != ChunkID()) return AAX_ERROR_INVALID_CHUNK_ID;
   if (!chunk) return AAX_ERROR_NULL_ARGUMENT;
-  ByteChunk state;
-  if (!const_cast<IPlugAAX*>(this)->SerializeParams(state)) return AAX_ERROR_INVALID_CHUNK_ID;
-  // The host's record holds the header and the size last answered by
-  // GetChunkSize; a state of any other size would not fit it.
-  if (state.Size() != mReportedChunkSize.load(std::memory_order_relaxed))
-    return AAX_ERROR_INCORRECT_CHUNK_SIZE;
-  chunk->fSize = state.Size();
-  std::memcpy(reinterpret_cast<unsigned char*>(chunk) + kAAX_ChunkHeaderSize, state.Bytes(),
-              static_cast<size_t>(state.Size()));
-  return AAX_SUCCESS;
+  return AAX_Guarded([&] {
+    ByteChunk state;
+    if (!const_cast<IPlugAAX*>(this)->SerializeParams(state)) return AAX_ERROR_INVALID_CHUNK_ID;
+    // The host's record holds the header and the size last answered by
+    // GetChunkSize; a state of any other size would not fit it.
+    if (state.Size() != mReportedChunkSize.load(std::memory_order_relaxed))
+      return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+    chunk->fSize = state.Size();
+    std::memcpy(reinterpret_cast<unsigned char*>(chunk) + kAAX_ChunkHeaderSize, state.Bytes(),
+                static_cast<size_t>(state.Size()));
+    return AAX_SUCCESS;
+  });
 }
 
 AAX_Result IPlugAAX::SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chunk) {
@@ -223,11 +227,17 @@ AAX_Result IPlugAAX::SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chunk) {
   // A negative size is refused; past the plug-in state nothing is read, so an
   // absurd size never reads beyond what the state can hold.
   if (chunk->fSize < 0) return AAX_ERROR_MALFORMED_CHUNK;
+  return AAX_Guarded([&] { return RestoreChunk(*chunk); });
+}
+
+AAX_Result IPlugAAX::RestoreChunk(const AAX_SPlugInChunk& chunk) {
+  // Everything that allocates comes before the first value changes: a
+  // restore that fails for want of memory changes nothing.
   ByteChunk current;
   SerializeParams(current);
-  const int bytes = std::min(chunk->fSize, current.Size());
+  const int bytes = std::min(chunk.fSize, current.Size());
   ByteChunk data;
-  data.PutBytes(reinterpret_cast<const unsigned char*>(chunk) + kAAX_ChunkHeaderSize, bytes);
+  data.PutBytes(reinterpret_cast<const unsigned char*>(&chunk) + kAAX_ChunkHeaderSize, bytes);
   UnserializeParams(data, 0);
   // The host's parameters follow the restored values (set-value requests;
   // the host answers with updates). Without the plug-in lock.
@@ -268,19 +278,35 @@ AAX_Result IPlugAAX::CompareActiveChunk(const AAX_SPlugInChunk* chunk, AAX_CBool
 // ---- Render
 
 void AAX_CALLBACK IPlugAAX::RenderProc(void* const contextsBegin[], const void* contextsEnd) {
-  if (!contextsBegin) return;
-  for (void* const* p = contextsBegin; p < contextsEnd; ++p) {
-    const auto* context = static_cast<const AAX_SIPlugRenderContext*>(*p);
-    if (context && context->mInstance && *context->mInstance) (*context->mInstance)->Render(*context, true);
-  }
+  RenderAll(contextsBegin, contextsEnd, true);
 }
 
 void AAX_CALLBACK IPlugAAX::RenderProcNoTransport(void* const contextsBegin[], const void* contextsEnd) {
+  RenderAll(contextsBegin, contextsEnd, false);
+}
+
+void IPlugAAX::RenderAll(void* const contextsBegin[], const void* contextsEnd, bool withTransport) noexcept {
   if (!contextsBegin) return;
   for (void* const* p = contextsBegin; p < contextsEnd; ++p) {
     const auto* context = static_cast<const AAX_SIPlugRenderContext*>(*p);
-    if (context && context->mInstance && *context->mInstance) (*context->mInstance)->Render(*context, false);
+    if (!context || !context->mInstance || !*context->mInstance) continue;
+    IPlugAAX* plug = *context->mInstance;
+    // Nothing may leave the render towards the host: a buffer whose render
+    // fails is silence, and the next one renders afresh.
+    try {
+      plug->Render(*context, withTransport);
+    } catch (...) {
+      plug->SilenceOutputs(*context);
+    }
   }
+}
+
+void IPlugAAX::SilenceOutputs(const AAX_SIPlugRenderContext& context) const noexcept {
+  const int frames = context.mBufferLength ? *context.mBufferLength : 0;
+  if (frames <= 0 || !context.mOutputs) return;
+  const int nOut = std::min(mOutStemChannels.load(std::memory_order_relaxed), static_cast<int>(mOut.size()));
+  for (int c = 0; c < nOut; ++c)
+    if (float* dst = context.mOutputs[c]) std::fill(dst, dst + frames, 0.0f);
 }
 
 void IPlugAAX::Render(const AAX_SIPlugRenderContext& context, bool withTransport) {

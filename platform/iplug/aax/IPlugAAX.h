@@ -71,6 +71,10 @@ IACFUnknown* AAX_CALLBACK CreateAaxGui();
 // Threads: parameter updates, chunk calls and Initialize come on the host's
 // control threads; the render procedure on its audio thread. The plug-in
 // lock is held for every render and for the plug-in part of every update.
+//
+// No exception reaches the host: the slots that can throw answer
+// AAX_ERROR_UNKNOWN_EXCEPTION instead, and a render that throws leaves
+// silence in the host's outputs for that buffer.
 class IPlugAAX : public IPlugBase, public AAX_CIPlugParameters {
  public:
   static constexpr int kBlockFrames = 1024;
@@ -129,7 +133,13 @@ class IPlugAAX : public IPlugBase, public AAX_CIPlugParameters {
   AAX_Result EffectInit() override;
 
  private:
+  AAX_Result UpdateParameter(AAX_CParamID id, double value, int32_t source);
+  AAX_Result RestoreChunk(const AAX_SPlugInChunk& chunk);
+  // Audio thread: every instance of a render call, each one's failure caught.
+  static void RenderAll(void* const contextsBegin[], const void* contextsEnd, bool withTransport) noexcept;
   void Render(const AAX_SIPlugRenderContext& context, bool withTransport);
+  // Audio thread: silence in every output channel the host gave context, for its whole buffer.
+  void SilenceOutputs(const AAX_SIPlugRenderContext& context) const noexcept;
 
   std::vector<std::string> mParamIds;  // "1" .. "N" in index order
   std::atomic<AAX_CParameter<bool>*> mBypass{nullptr};
