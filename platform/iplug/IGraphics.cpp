@@ -1,7 +1,6 @@
 #include "IGraphics.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -130,8 +129,10 @@ void IGraphics::PromptForValue(IControl* control) {
   } else {
     char text[IParam::kTextSize];
     param->FormatPlainValue(param->Value(), text, sizeof(text), false);
-    const bool continuous = std::floor(param->Step()) != param->Step();
-    mField.OpenText(control->GetRECT(), text, continuous);
+    // Every number takes a decimal point, whatever its step: a whole-step
+    // parameter rounds the typed value itself, where a dropped "." would
+    // silently read 1000.5 as 10005.
+    mField.OpenText(control->GetRECT(), text, param->GetKind() == IParam::kKindNumber);
   }
   mPendingArea = mPendingArea.Union(mField.Rect());
 }

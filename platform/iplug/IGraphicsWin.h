@@ -20,7 +20,7 @@
 // that leaves the window keeps going; a double-click (the system's own
 // double-click time and distance) goes to OnMouseDblClick. Keys go to the
 // open value entry: characters (which the entry field limits to 7, digits, "+"
-// and "-", and "." for a continuous parameter), Enter, Escape, Backspace,
+// and "-", and "." for a number parameter), Enter, Escape, Backspace,
 // Delete and the arrows; the window takes the keyboard focus while an entry
 // is open, and losing it confirms a text entry. A parameter with display
 // texts opens the system's pop-up menu at the control's bottom-left corner.

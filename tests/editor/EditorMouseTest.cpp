@@ -157,6 +157,10 @@ TEST_F(EditorMouse, ValueEntryTypedValues) {
   } cases[] = {
       {65, 93, ParamFrequency, "30000", 20000.0},  // limited to the range
       {65, 93, ParamFrequency, "1000", 1000.0},
+      // A whole-step parameter takes the decimal point too, and rounds to its
+      // step as every editor change does: 1000.5 Hz is 1001 Hz, not 10005 Hz.
+      {65, 93, ParamFrequency, "1000.5", 1001.0},
+      {65, 93, ParamFrequency, "999.4", 999.0},
       {65, 93, ParamFrequency, nullptr, 20.0},  // atof("") = 0, limited to 20 Hz
       {102, 194, ParamGain, nullptr, 0.0},      // 0 lies inside the Gain range
       {102, 194, ParamGain, "-4.5", -4.5},
@@ -204,4 +208,19 @@ TEST_F(EditorMouse, ValueEntryAppliesAtTheNextTickAndEscapeChangesNothing) {
   Click(20, 470);
   g->Tick();
   EXPECT_EQ(Param(ParamFrequency), 2000.0);
+}
+
+TEST_F(EditorMouse, SpeedEntryTakesADecimalPointOnceAutoSpeedIsOff) {
+  Click(335, 392);  // Auto speed off: the Speed controls take the mouse again
+  ASSERT_FALSE(g->ControlAt(10)->IsGreyed());
+  g->Tick();
+  Click(289, 461);
+  ASSERT_EQ(g->ValueEntryControl(), g->ControlAt(10));
+  g->OnText("100.5");
+  EXPECT_STREQ(g->ValueEntryField().Text(), "100.5");
+  g->OnKey(kKeyEnter);
+  g->Tick();
+  // 100.5 ms on the whole-millisecond step: rounded half away from zero.
+  EXPECT_EQ(Param(ParamSpeed), 101.0);
+  EXPECT_NEAR(g->ControlAt(9)->GetValue(), (100.5 - 50.0) / 1450.0, 1e-12);
 }
