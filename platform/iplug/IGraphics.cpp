@@ -254,6 +254,14 @@ int IGraphics::MouseTargetAt(int x, int y) const {
   return -1;
 }
 
+int IGraphics::WheelTargetAt(int x, int y) const {
+  for (int i = NControls() - 1; i >= 0; --i) {
+    const IControl* c = mControls[static_cast<size_t>(i)];
+    if (!c->IsHidden() && !c->IsGreyed() && c->IsHit(x, y) && c->TakesMouseWheel()) return i;
+  }
+  return -1;
+}
+
 void IGraphics::ReleaseMouse() {
   IControl* c = mMouseControl;
   const bool informs = mMouseInforms;
@@ -338,6 +346,23 @@ bool IGraphics::OnMouseDblClick(int x, int y, const IMouseKeys& keys) {
   if (!c) return false;
   IMouseKeys k = keys;
   c->HandleDoubleClick(x, y, &k);
+  return true;
+}
+
+bool IGraphics::OnMouseWheel(int x, int y, const IMouseKeys& keys, int notches) {
+  // A held press has the host's gesture open, and the open entry holds the input.
+  if (notches == 0 || mMouseControl || mEntryState == EntryState::kOpen) return false;
+  const int index = WheelTargetAt(x, y);
+  if (index < 0) return false;
+  IControl* c = mControls[static_cast<size_t>(index)];
+  const bool informs = c->ParamIdx() >= 0 && mPlug;
+  const int direction = notches > 0 ? 1 : -1;
+  for (int left = notches; left != 0; left -= direction) {
+    if (informs) mPlug->BeginInformHostOfParamChange(c->ParamIdx());
+    IMouseKeys k = keys;
+    c->HandleMouseWheel(x, y, &k, direction);
+    if (informs) mPlug->EndInformHostOfParamChange(c->ParamIdx());
+  }
   return true;
 }
 

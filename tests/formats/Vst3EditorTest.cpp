@@ -362,6 +362,62 @@ TEST_F(Vst3Editor, TypedDecimalsInWholeStepFieldsReachTheHostAndThePlugin) {
   Close(p);
 }
 
+TEST_F(Vst3Editor, WheelOverTheFaderIsOneEditPerNotchAndNothingElseTakesIt) {
+  Plugin p("vst3_editor_tests");
+  Open(p);
+  // Each notch: begin, perform, end of Threshold, 0.01 of the normalized
+  // range (0.48 dB), 0.001 with shift held.
+  auto expectNotches = [&](const std::vector<double>& values) {
+    const auto calls = p.Calls();
+    ASSERT_EQ(calls.size(), 3 * values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      EXPECT_EQ(calls[3 * i].kind, Kind::kBeginEdit);
+      EXPECT_EQ(calls[3 * i + 1].kind, Kind::kPerformEdit);
+      EXPECT_NEAR(calls[3 * i + 1].value, values[i], 1e-12);
+      EXPECT_EQ(calls[3 * i + 2].kind, Kind::kEndEdit);
+    }
+    for (const auto& call : calls) EXPECT_EQ(call.id, kThreshold);
+    EXPECT_NEAR(p.instance.Normalized(kThreshold), values.back(), 1e-12);
+    p.handler->clear();
+  };
+  ASSERT_NEAR(p.instance.Normalized(kThreshold), 0.625, 1e-12);  // -18 dB
+  x.Wheel(300, 250, 2);                                          // over the track below the handle
+  loop->Pump(100);
+  expectNotches({0.635, 0.645});
+  // Over the read-out riding on the handle: its top is 37 + trunc(249 x 0.355) = 125, the read-out's 129.
+  x.Wheel(342, 140, -1);
+  loop->Pump(100);
+  expectNotches({0.635});
+  x.HoldKey(XK_Shift_L, true);
+  x.Wheel(300, 250, 1);
+  x.HoldKey(XK_Shift_L, false);
+  loop->Pump(100);
+  expectNotches({0.636});
+
+  // The Gain knob, the Set mode switch, and the horizontal wheel (buttons 6 and 7) take nothing.
+  x.Wheel(102, 153, 1);
+  x.Wheel(112, 337, -1);
+  x.Click(300, 250, 6);
+  x.Click(300, 250, 7);
+  loop->Pump(100);
+  EXPECT_TRUE(p.Calls().empty());
+  EXPECT_NEAR(p.instance.Normalized(kGain), 0.5, 1e-12);
+  EXPECT_NEAR(p.instance.Normalized(kSetMode), 0.0, 1e-12);
+  // The window shows the fader where the off-screen drawing has it at 0.636 (-17.5dB).
+  EXPECT_EQ(Differences(x.ReadPixels(Child(), kW, kH), OffscreenDrawing({{4, 0.636}})), 0);
+
+  // Auto threshold on greys the fader: the wheel passes over it.
+  x.Click(324, 331);
+  loop->Pump(100);
+  p.handler->clear();
+  x.Wheel(300, 250, 1);
+  x.Wheel(300, 100, -1);
+  loop->Pump(100);
+  EXPECT_TRUE(p.Calls().empty());
+  EXPECT_NEAR(p.instance.Normalized(kThreshold), 0.636, 1e-12);
+  Close(p);
+}
+
 TEST_F(Vst3Editor, KeysTheHostForwardsReachTheOpenValueEntryOnly) {
   Plugin p("vst3_editor_tests");
   Open(p);
