@@ -381,7 +381,8 @@ TEST_F(Vst3Editor, WheelOverTheFaderIsOneEditPerNotchAndNothingElseTakesIt) {
     p.handler->clear();
   };
   ASSERT_NEAR(p.instance.Normalized(kThreshold), 0.625, 1e-12);  // -18 dB
-  x.Wheel(300, 250, 2);                                          // over the track below the handle
+  // Two notches up over the track below the handle.
+  x.Wheel(300, 250, 2);
   loop->Pump(100);
   expectNotches({0.635, 0.645});
   // Over the read-out riding on the handle: its top is 37 + trunc(249 x 0.355) = 125, the read-out's 129.

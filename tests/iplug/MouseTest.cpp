@@ -165,9 +165,8 @@ class WheelControl : public RecordingControl {
   std::vector<bool> fine;
 };
 
-// The Mouse fixture's controls with a wheel control under all of them:
-// background (no wheel), wheel (10..60, Gain), lower (10..60, Gain, no wheel,
-// added later so it lies over the wheel control) and upper (40..80, Q, no wheel).
+// A background, a control that takes the wheel (10..60, Gain), and over it
+// two that do not: lower (10..60, Gain) and upper (40..80, Q).
 class Wheel : public ::testing::Test {
  protected:
   void SetUp() override {
