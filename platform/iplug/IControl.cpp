@@ -32,6 +32,8 @@ void IControl::HandleDoubleClick(int, int, IMouseKeys*) {
 
 void IControl::HandleMouseWheel(int, int, IMouseKeys*, int) {}
 
+bool IControl::TakesMouseWheel() const { return false; }
+
 bool IControl::Paint(IGraphics*) { return true; }
 
 void IControl::ReceiveValue(double value) {

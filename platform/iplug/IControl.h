@@ -67,8 +67,12 @@ class IControl {
   // User-interface thread. Base: restores the default value, when one was set, and sends it
   // (MarkForRedraw(true)).
   virtual void HandleDoubleClick(int x, int y, IMouseKeys* keys);
-  // User-interface thread. A wheel turn of d notches; base: nothing.
+  // User-interface thread. A wheel turn of d notches (positive: up, away from
+  // the user) over the control; base: nothing.
   virtual void HandleMouseWheel(int x, int y, IMouseKeys* keys, int d);
+  // User-interface thread. Whether the control takes wheel turns; base: no,
+  // and a turn over it goes on to the control beneath.
+  virtual bool TakesMouseWheel() const;
   // User-interface thread. Draws the control; base: draws nothing. The result is not used by the loop.
   virtual bool Paint(IGraphics* graphics);
   // Any thread (the audio thread included). A value from the plug-in side:

@@ -53,6 +53,12 @@ void IFaderControl::HandleMouseDown(int x, int y, IMouseKeys* keys) {
 
 void IFaderControl::HandleMouseDrag(int x, int y, int, int, IMouseKeys*) { SnapToMouse(x, y); }
 
+void IFaderControl::HandleMouseWheel(int, int, IMouseKeys* keys, int d) {
+  const double step = keys && (keys->S || keys->C) ? kFineWheelStep : kWheelStep;
+  SetValue(GetValue() + step * static_cast<double>(d));
+  MarkForRedraw(true);
+}
+
 bool IFaderControl::IsHit(int x, int y) const {
   if (mHandleOnly) return ThumbRect(GetValue()).Contains(x, y);
   return IControl::IsHit(x, y);

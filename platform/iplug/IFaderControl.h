@@ -12,10 +12,17 @@
 // under the pointer: vertical value = 1 - (y - top - handle size / 2) /
 // (length - handle size), the halved size truncated; the value is clamped to
 // 0..1 and sent to the plug-in. With handleOnly only the handle takes
-// presses, else the whole rectangle. Drawn with the blend weight (0.25 while
-// greyed); an empty handle image draws nothing. User-interface thread.
+// presses, else the whole rectangle. Each notch of the mouse wheel over the
+// same area moves the value by kWheelStep (kFineWheelStep with the shift or
+// control flag, as knob drags are made finer), up raising it, clamped and
+// sent the same way. Drawn with the blend weight (0.25 while greyed); an
+// empty handle image draws nothing. User-interface thread.
 class IFaderControl : public IControl {
  public:
+  // Normalized change per wheel notch, and with shift or control held.
+  static constexpr double kWheelStep = 0.01;
+  static constexpr double kFineWheelStep = 0.001;
+
   IFaderControl(IPlugBase* plug, int x, int y, int length, int paramIdx, const IImageStrip& handleImage,
                 int direction = 0, bool handleOnly = false);
 
@@ -25,6 +32,10 @@ class IFaderControl : public IControl {
   void HandleMouseDown(int x, int y, IMouseKeys* keys) override;
   // User-interface thread. A drag moves the handle to the pointer.
   void HandleMouseDrag(int x, int y, int dX, int dY, IMouseKeys* keys) override;
+  // User-interface thread. d notches move the value by d wheel steps (up: higher).
+  void HandleMouseWheel(int x, int y, IMouseKeys* keys, int d) override;
+  // Yes: the fader takes the wheel wherever it takes presses.
+  bool TakesMouseWheel() const override { return true; }
   // User-interface thread. The whole rectangle, or only the handle with handleOnly.
   bool IsHit(int x, int y) const override;
 

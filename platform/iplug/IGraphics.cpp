@@ -1,7 +1,6 @@
 #include "IGraphics.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -135,8 +134,10 @@ void IGraphics::PromptForValue(IControl* control) {
   } else {
     char text[IParam::kTextSize];
     param->FormatPlainValue(param->Value(), text, sizeof(text), false);
-    const bool continuous = std::floor(param->Step()) != param->Step();
-    mField.OpenText(control->GetRECT(), text, continuous);
+    // Every number takes a decimal point, whatever its step: a whole-step
+    // parameter rounds the typed value itself, where a dropped "." would
+    // silently read 1000.5 as 10005.
+    mField.OpenText(control->GetRECT(), text, param->GetKind() == IParam::kKindNumber);
   }
   mPendingArea = mPendingArea.Union(mField.Rect());
 }
@@ -258,6 +259,14 @@ int IGraphics::MouseTargetAt(int x, int y) const {
   return -1;
 }
 
+int IGraphics::WheelTargetAt(int x, int y) const {
+  for (int i = NControls() - 1; i >= 0; --i) {
+    const IControl* c = mControls[static_cast<size_t>(i)];
+    if (!c->IsHidden() && !c->IsGreyed() && c->IsHit(x, y) && c->TakesMouseWheel()) return i;
+  }
+  return -1;
+}
+
 void IGraphics::ReleaseMouse() {
   IControl* c = mMouseControl;
   const bool informs = mMouseInforms;
@@ -342,6 +351,23 @@ bool IGraphics::OnMouseDblClick(int x, int y, const IMouseKeys& keys) {
   if (!c) return false;
   IMouseKeys k = keys;
   c->HandleDoubleClick(x, y, &k);
+  return true;
+}
+
+bool IGraphics::OnMouseWheel(int x, int y, const IMouseKeys& keys, int notches) {
+  // A held press has the host's gesture open, and the open entry holds the input.
+  if (notches == 0 || mMouseControl || mEntryState == EntryState::kOpen) return false;
+  const int index = WheelTargetAt(x, y);
+  if (index < 0) return false;
+  IControl* c = mControls[static_cast<size_t>(index)];
+  const bool informs = c->ParamIdx() >= 0 && mPlug;
+  const int direction = notches > 0 ? 1 : -1;
+  for (int left = notches; left != 0; left -= direction) {
+    if (informs) mPlug->BeginInformHostOfParamChange(c->ParamIdx());
+    IMouseKeys k = keys;
+    c->HandleMouseWheel(x, y, &k, direction);
+    if (informs) mPlug->EndInformHostOfParamChange(c->ParamIdx());
+  }
   return true;
 }
 

@@ -46,6 +46,12 @@ class IPlugBase;
 //    when the host shows one; a double-click goes to
 //    the control found the same way (HandleDoubleClick), with the same
 //    begin and end.
+//  - Mouse wheel: each notch goes to the last control in the list that is
+//    not hidden, not greyed, IsHit() and TakesMouseWheel(); controls that do
+//    not take the wheel let it through to those beneath. For a control bound
+//    to a parameter every notch is an edit of its own, between
+//    IPlugBase::BeginInformHostOfParamChange and EndInformHostOfParamChange.
+//    While a press is held or a value entry is open the wheel moves nothing.
 //  - Value entry: PromptForValue shows the text field over the control (or
 //    the pop-up list for a parameter with display texts, see
 //    IValueEntryField); Enter or a press elsewhere confirms the text
@@ -153,12 +159,17 @@ class IGraphics {
   // A double-click (it arrives after the first press and release and is
   // followed by a release). True when a control took it.
   bool OnMouseDblClick(int x, int y, const IMouseKeys& keys);
+  // A wheel turn of notches notches (positive: up) with the pointer at
+  // (x, y), keys giving the modifiers. True when a control took it.
+  bool OnMouseWheel(int x, int y, const IMouseKeys& keys, int notches);
   // A key (IKeyCode or a character) for the open value entry; false when no entry is open.
   bool OnKey(int key);
   // Typed text, one OnKey per character; false when no entry is open.
   bool OnText(const char* text);
   // The index of the control a press at (x, y) would reach, or -1.
   int MouseTargetAt(int x, int y) const;
+  // The index of the control a wheel turn at (x, y) would reach, or -1.
+  int WheelTargetAt(int x, int y) const;
 
  private:
   void Renumber();

@@ -298,7 +298,12 @@ IMouseKeys IGraphicsLinux::KeysOf(unsigned state, unsigned button) const {
 
 void IGraphicsLinux::HandleButton(void* e, bool press) {
   const XButtonEvent& b = static_cast<XEvent*>(e)->xbutton;
-  if (b.button < Button1 || b.button > Button3) return;  // the wheel and extra buttons
+  // The vertical wheel: each press of button 4 (up) or 5 (down) is one notch; its release means nothing.
+  if (b.button == Button4 || b.button == Button5) {
+    if (press) OnMouseWheel(b.x, b.y, KeysOf(b.state, b.button), b.button == Button4 ? 1 : -1);
+    return;
+  }
+  if (b.button < Button1 || b.button > Button3) return;  // the horizontal wheel (6, 7) and extra buttons
   const IMouseKeys keys = KeysOf(b.state, b.button);
   if (!press) {
     if (b.button != mHeldButton) return;

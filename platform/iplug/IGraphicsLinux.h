@@ -21,9 +21,11 @@
 // painted. Buttons 1, 2 and 3 are the left, middle and right button; a second
 // press of the same button within kDoubleClickMs and kDoubleClickPixels of the
 // first is a double-click (OnMouseDblClick instead of OnMouseDown). Moves with
-// a button held are drags. Shift, Control and Alt (Mod1) give the modifier
-// flags. Keys go to the open value entry: characters, Return and keypad
-// Enter, Escape, BackSpace, Delete and the arrows.
+// a button held are drags. A press of button 4 or 5 is one notch of the wheel
+// up or down (OnMouseWheel); the horizontal wheel (6, 7) does nothing. Shift,
+// Control and Alt (Mod1) give the modifier flags. Keys go to the open value
+// entry: characters, Return and keypad Enter, Escape, BackSpace, Delete and
+// the arrows.
 // Keyboard focus: the window takes the X input focus when a value entry opens
 // under a press (and asks an XEmbed embedder for it), and gives it back to the
 // window that held it when the entry closes. Leaving the field confirms it:

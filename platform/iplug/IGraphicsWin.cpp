@@ -86,6 +86,7 @@ bool IGraphicsWin::OpenWindow(void* parent) {
   if (!window) return false;
   mWindow = window;
   mHeldButton = 0;
+  mWheelDelta = 0;
   SetWindowOpen(true);
   SetTimer(window, kTimerId, static_cast<UINT>(TimerIntervalMs()), nullptr);
   InvalidateRect(window, nullptr, FALSE);
@@ -255,6 +256,23 @@ intptr_t IGraphicsWin::HandleMessage(unsigned message, uintptr_t wParam, intptr_
     case WM_RBUTTONUP:
       releaseButton(3);
       return 0;
+    case WM_MOUSEWHEEL: {
+      // The pointer comes in screen coordinates; 120 units of delta are one
+      // notch, and finer wheels send parts of one, which add up here.
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(window, &p);
+      if (WheelTargetAt(p.x, p.y) < 0) {
+        mWheelDelta = 0;
+        break;  // nothing here takes the wheel: it goes on to the parent (a host may scroll)
+      }
+      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      if ((delta < 0) != (mWheelDelta < 0)) mWheelDelta = 0;  // a turn back starts afresh
+      mWheelDelta += delta;
+      const int notches = mWheelDelta / WHEEL_DELTA;
+      mWheelDelta -= notches * WHEEL_DELTA;
+      if (notches) OnMouseWheel(p.x, p.y, KeysOf(GET_KEYSTATE_WPARAM(wParam), 0), notches);
+      return 0;
+    }
     case WM_CAPTURECHANGED:
       // Another window took the mouse (a host menu, a dialog): the press ends here.
       if (reinterpret_cast<HWND>(lParam) != window && !mInMenu) EndHeldPress();

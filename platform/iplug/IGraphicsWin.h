@@ -18,12 +18,16 @@
 // buttons are the IMouseKeys buttons, Shift and Ctrl its S and C flags, Alt
 // its A flag; the mouse is captured from a press to its release, so a drag
 // that leaves the window keeps going; a double-click (the system's own
-// double-click time and distance) goes to OnMouseDblClick. Keys go to the
-// open value entry: characters (which the entry field limits to 7, digits, "+"
-// and "-", and "." for a continuous parameter), Enter, Escape, Backspace,
-// Delete and the arrows; the window takes the keyboard focus while an entry
-// is open, and losing it confirms a text entry. A parameter with display
-// texts opens the system's pop-up menu at the control's bottom-left corner.
+// double-click time and distance) goes to OnMouseDblClick. WM_MOUSEWHEEL
+// over a control that takes the wheel goes to OnMouseWheel, one notch per
+// 120 units of delta (a fine wheel's smaller deltas add up), the modifiers
+// from its key state; over anything else it goes on to the parent window.
+// Keys go to the open value entry: characters (which the entry field limits
+// to 7, digits, "+" and "-", and "." for a number parameter), Enter, Escape,
+// Backspace, Delete and the arrows; the window takes the keyboard focus while
+// an entry is open, and losing it confirms a text entry. A parameter with
+// display texts opens the system's pop-up menu at the control's bottom-left
+// corner.
 class IGraphicsWin : public IGraphics {
  public:
   // As IGraphics; no window yet.
@@ -74,4 +78,6 @@ class IGraphicsWin : public IGraphics {
   // A pop-up menu is open; a menu opened by a press ended that press.
   bool mInMenu = false;
   bool mMenuTookPress = false;
+  // Wheel delta short of a whole notch (WHEEL_DELTA), kept for the next turn in the same direction.
+  int mWheelDelta = 0;
 };

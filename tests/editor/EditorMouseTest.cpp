@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "EditorFixture.h"
 #include "IKnobRotaterControl.h"
@@ -157,6 +159,10 @@ TEST_F(EditorMouse, ValueEntryTypedValues) {
   } cases[] = {
       {65, 93, ParamFrequency, "30000", 20000.0},  // limited to the range
       {65, 93, ParamFrequency, "1000", 1000.0},
+      // A whole-step parameter takes the decimal point too, and rounds to its
+      // step as every editor change does: 1000.5 Hz is 1001 Hz, not 10005 Hz.
+      {65, 93, ParamFrequency, "1000.5", 1001.0},
+      {65, 93, ParamFrequency, "999.4", 999.0},
       {65, 93, ParamFrequency, nullptr, 20.0},  // atof("") = 0, limited to 20 Hz
       {102, 194, ParamGain, nullptr, 0.0},      // 0 lies inside the Gain range
       {102, 194, ParamGain, "-4.5", -4.5},
@@ -204,4 +210,79 @@ TEST_F(EditorMouse, ValueEntryAppliesAtTheNextTickAndEscapeChangesNothing) {
   Click(20, 470);
   g->Tick();
   EXPECT_EQ(Param(ParamFrequency), 2000.0);
+}
+
+TEST_F(EditorMouse, SpeedEntryTakesADecimalPointOnceAutoSpeedIsOff) {
+  Click(335, 392);  // Auto speed off: the Speed controls take the mouse again
+  ASSERT_FALSE(g->ControlAt(10)->IsGreyed());
+  g->Tick();
+  Click(289, 461);
+  ASSERT_EQ(g->ValueEntryControl(), g->ControlAt(10));
+  g->OnText("100.5");
+  EXPECT_STREQ(g->ValueEntryField().Text(), "100.5");
+  g->OnKey(kKeyEnter);
+  g->Tick();
+  // 100.5 ms on the whole-millisecond step: rounded half away from zero.
+  EXPECT_EQ(Param(ParamSpeed), 101.0);
+  EXPECT_NEAR(g->ControlAt(9)->GetValue(), (100.5 - 50.0) / 1450.0, 1e-12);
+}
+
+TEST_F(EditorMouse, WheelNotchesMoveTheFaderBySmallSteps) {
+  IControl* fader = g->ControlAt(kFader);
+  struct Case {
+    int x, y;  // over the track, the handle, or the read-out riding on it
+    bool overReadout;
+    IMouseKeys keys;
+    int notches;
+    double normalized;  // after the notches, from 0.625 (-18 dB) on
+  } cases[] = {
+      {300, 250, false, IMouseKeys(), 1, 0.635},   // 0.01 up
+      {300, 150, false, IMouseKeys(), -2, 0.615},  // 0.01 down, twice
+      {342, 145, true, IMouseKeys(), 1, 0.625},    // through the Threshold read-out on the handle
+      {300, 60, false, IMouseKeys(false, false, false, true, false, false), 1, 0.626},   // shift: 0.001
+      {300, 60, false, IMouseKeys(false, false, false, false, true, false), -3, 0.623},  // control: 0.001
+  };
+  for (const Case& c : cases) {
+    g->Tick();  // the read-out follows the handle
+    EXPECT_EQ(g->MouseTargetAt(c.x, c.y), c.overReadout ? kThresholdReadout : kFader);
+    EXPECT_EQ(g->WheelTargetAt(c.x, c.y), kFader);
+    EXPECT_TRUE(g->OnMouseWheel(c.x, c.y, c.keys, c.notches));
+    EXPECT_NEAR(fader->GetValue(), c.normalized, 1e-12) << c.x << "," << c.y;
+    // An editor change: the parameter (-48 to 0 dB, linear) and the DSP follow.
+    const double db = -48.0 + 48.0 * c.normalized;
+    EXPECT_NEAR(Param(ParamThreshold), db, 1e-9);
+    EXPECT_NEAR(plug->dynFilter.threshold, std::exp(db * 0.1151292546497), 1e-12);
+  }
+  // The ends hold.
+  Click(300, 52);
+  g->OnMouseWheel(300, 52, IMouseKeys(), 1);
+  EXPECT_EQ(fader->GetValue(), 1.0);
+  EXPECT_EQ(Param(ParamThreshold), 0.0);
+  Click(300, 301);
+  g->OnMouseWheel(300, 301, IMouseKeys(), -1);
+  EXPECT_EQ(fader->GetValue(), 0.0);
+  EXPECT_EQ(Param(ParamThreshold), -48.0);
+}
+
+TEST_F(EditorMouse, WheelOverAKnobASwitchOrAGreyedFaderChangesNothing) {
+  const std::vector<double> before = [&] {
+    std::vector<double> v;
+    for (int i = 0; i < plug->NParams(); ++i) v.push_back(Param(i));
+    return v;
+  }();
+  // The Frequency knob and read-out, a switch, a meter, the version label.
+  for (auto [x, y] : {std::pair{65, 52}, {65, 93}, {112, 337}, {185, 150}, {118, 456}}) {
+    EXPECT_EQ(g->WheelTargetAt(x, y), -1) << x << "," << y;
+    EXPECT_FALSE(g->OnMouseWheel(x, y, IMouseKeys(), 1));
+  }
+  for (int i = 0; i < plug->NParams(); ++i) EXPECT_EQ(Param(i), before[static_cast<size_t>(i)]) << i;
+  // Auto threshold on greys the fader and its read-out.
+  Click(324, 331);
+  ASSERT_TRUE(g->ControlAt(kFader)->IsGreyed());
+  g->Tick();
+  const double shown = Param(ParamThreshold);
+  const double value = g->ControlAt(kFader)->GetValue();
+  for (int y : {60, 145, 250}) EXPECT_FALSE(g->OnMouseWheel(300, y, IMouseKeys(), 1));
+  EXPECT_EQ(Param(ParamThreshold), shown);
+  EXPECT_EQ(g->ControlAt(kFader)->GetValue(), value);
 }

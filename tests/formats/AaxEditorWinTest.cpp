@@ -2,12 +2,14 @@
 // object of create procedure 1, given a view container that holds a window of
 // the host's (an HWND), drawn by the host's message loop, read back from the
 // screen and clicked with synthetic input. Everything goes through the
-// module's exports and the interfaces they hand out. Runs under wine with a
+// module's exports and the interfaces they hand out. Wheel turns and typed
+// keys go through the system's input queue as well. Runs under wine with a
 // (virtual) X server.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -109,6 +111,68 @@ TEST(AaxEditorWindows, OpensInTheHostsWindowShowsTheEditorAndTakesAClick) {
   // A null container closes the window.
   EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
   EXPECT_EQ(GetWindow(host, GW_CHILD), nullptr);
+  container->Release();
+  EXPECT_EQ(gui->Uninitialize(), AAX_SUCCESS);
+  gui->Release();
+  DestroyWindow(host);
+}
+
+TEST(AaxEditorWindows, WheelNotchesAndATypedDecimalReachTheHostAsRequests) {
+  if (!std::getenv("DISPLAY") && !std::getenv("TP_REQUIRE_DISPLAY")) GTEST_SKIP() << "no X server for wine";
+  ASSERT_NE(Module().Effect(), nullptr);
+  AaxInstance instance;
+  ASSERT_TRUE(MakeInstance(instance));
+  AAX_IACFEffectGUI_V2* gui = MakeGui();
+  ASSERT_NE(gui, nullptr);
+  const auto wakeup = [gui] { gui->TimerWakeup(); };
+  ASSERT_EQ(gui->Initialize(instance.Controller()), AAX_SUCCESS);
+  HWND host = HostWindow();
+  ASSERT_NE(host, nullptr);
+  auto* container = new HostViewContainer(host);
+  ASSERT_EQ(gui->SetViewContainer(container), AAX_SUCCESS);
+  HWND editor = GetWindow(host, GW_CHILD);
+  ASSERT_NE(editor, nullptr);
+  Pump(300, wakeup);
+  HostAutomationDelegate* automation = instance.Controller()->Automation();
+  automation->TakeRequests();
+
+  // Two notches up over the Threshold fader ("5", -18 dB at 0.625): each one
+  // touched, set 0.01 higher and released; the wheel is no press to offer the host.
+  const int touches = automation->Touches(), releases = automation->Releases();
+  WheelAt(editor, 300, 250, 2 * WHEEL_DELTA, wakeup);
+  Pump(200, wakeup);
+  auto requests = automation->TakeRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].id, "5");
+  EXPECT_NEAR(requests[0].normalized, 0.635, 1e-12);
+  EXPECT_EQ(requests[1].id, "5");
+  EXPECT_NEAR(requests[1].normalized, 0.645, 1e-12);
+  EXPECT_EQ(automation->Touches(), touches + 2);
+  EXPECT_EQ(automation->Releases(), releases + 2);
+  EXPECT_TRUE(container->Presses().empty());
+
+  // "1000.5" in the Frequency read-out ("1"): the host is asked for the typed
+  // value, and the plug-in holds it on the whole-hertz step, 1001 Hz, before
+  // and after the host's answer.
+  ClickAt(editor, 65, 93, wakeup);
+  Pump(200, wakeup);
+  automation->TakeRequests();
+  TypeAndEnter("1000.5");
+  Pump(300, wakeup);
+  requests = automation->TakeRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].id, "1");
+  EXPECT_NEAR(requests[0].normalized, std::cbrt(980.5 / 19980.0), 1e-12);
+  for (int answered = 0; answered < 2; ++answered) {
+    AAX_CTypeID id = 0;
+    std::vector<uint8_t> chunk;
+    ASSERT_EQ(instance.SaveChunk(id, chunk), AAX_SUCCESS);
+    EXPECT_EQ(ChunkValue(chunk, 0), 1001.0);
+    EXPECT_NEAR(ChunkValue(chunk, 4), -48.0 + 48.0 * 0.645, 1e-9);
+    ASSERT_EQ(instance.Update("1", requests[0].normalized), AAX_SUCCESS);
+  }
+
+  EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
   container->Release();
   EXPECT_EQ(gui->Uninitialize(), AAX_SUCCESS);
   gui->Release();

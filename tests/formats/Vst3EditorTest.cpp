@@ -24,7 +24,7 @@ using tp_test::XTestDisplay;
 using Kind = RecordingComponentHandler::Kind;
 
 constexpr int kW = 400, kH = 480;
-constexpr ParamID kFrequency = 0, kGain = 1, kThreshold = 4, kSetMode = 5;
+constexpr ParamID kFrequency = 0, kGain = 1, kSpeed = 3, kThreshold = 4, kSetMode = 5;
 
 void* AsParent(Window w) { return reinterpret_cast<void*>(static_cast<uintptr_t>(w)); }
 
@@ -51,6 +51,16 @@ std::vector<uint32_t> OffscreenDrawing(const std::vector<std::pair<int, double>>
       out.push_back(p & 0xFFFFFFu);
     }
   return out;
+}
+
+// Pixels that differ inside the rectangle (l, t, r, b) of two editor drawings.
+int DifferencesIn(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int l, int t, int r,
+                  int bottom) {
+  if (a.size() != b.size() || a.size() != static_cast<size_t>(kW * kH)) return -1;
+  int n = 0;
+  for (int y = t; y < bottom; ++y)
+    for (int x = l; x < r; ++x) n += a[static_cast<size_t>(y * kW + x)] != b[static_cast<size_t>(y * kW + x)];
+  return n;
 }
 
 int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
@@ -301,6 +311,111 @@ TEST_F(Vst3Editor, InputInTheWindowReachesTheHostAsEdits) {
   x.Key(XK_Return);
   loop->Pump(100);
   expectGesture(kFrequency, std::cbrt(980.0 / 19980.0));
+  Close(p);
+}
+
+TEST_F(Vst3Editor, TypedDecimalsInWholeStepFieldsReachTheHostAndThePlugin) {
+  Plugin p("vst3_editor_tests");
+  Open(p);
+  x.Click(335, 392);  // Auto speed off: its read-out takes clicks again
+  loop->Pump(100);
+  // The host is sent the typed value; the plug-in holds it rounded to the
+  // parameter's whole step (halves away from zero), as after any editor change.
+  struct Case {
+    int x, y;
+    ParamID id;
+    const char* typed;
+    double sent;   // normalized: Frequency ((f - 20) / 19980)^(1/3), Speed (s - 50) / 1450
+    double plain;  // what the plug-in holds
+  } cases[] = {
+      {65, 93, kFrequency, "1000.5", std::cbrt(980.5 / 19980.0), 1001.0},
+      {289, 461, kSpeed, "100.5", 50.5 / 1450.0, 101.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Pause();
+    x.Click(c.x, c.y);
+    loop->Pump(100);
+    p.handler->clear();  // the press's own gesture
+    x.Type(c.typed);
+    x.Key(XK_Return);
+    loop->Pump(100);
+    const auto calls = p.Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, Kind::kBeginEdit);
+    EXPECT_EQ(calls[1].kind, Kind::kPerformEdit);
+    EXPECT_NEAR(calls[1].value, c.sent, 1e-12);
+    EXPECT_EQ(calls[2].kind, Kind::kEndEdit);
+    for (const auto& call : calls) EXPECT_EQ(call.id, c.id);
+    // The plain value in the saved state: the count, then nine doubles.
+    const std::vector<uint8> state = p.instance.SaveState();
+    ASSERT_GE(state.size(), 4u + 8u * 9u);
+    double plain = 0.0;
+    std::memcpy(&plain, state.data() + 4 + 8 * c.id, sizeof plain);
+    EXPECT_EQ(plain, c.plain);
+  }
+  // The read-outs show 1001Hz and 101ms, as those plain values drawn off-screen do.
+  const auto shown = x.ReadPixels(Child(), kW, kH);
+  const auto expected = OffscreenDrawing({{7, 0.0}, {0, std::cbrt(981.0 / 19980.0)}, {3, 51.0 / 1450.0}});
+  EXPECT_EQ(DifferencesIn(shown, expected, 40, 82, 90, 104), 0);     // Frequency read-out
+  EXPECT_EQ(DifferencesIn(shown, expected, 264, 450, 314, 472), 0);  // Speed read-out
+  Close(p);
+}
+
+TEST_F(Vst3Editor, WheelOverTheFaderIsOneEditPerNotchAndNothingElseTakesIt) {
+  Plugin p("vst3_editor_tests");
+  Open(p);
+  // Each notch: begin, perform, end of Threshold, 0.01 of the normalized
+  // range (0.48 dB), 0.001 with shift held.
+  auto expectNotches = [&](const std::vector<double>& values) {
+    const auto calls = p.Calls();
+    ASSERT_EQ(calls.size(), 3 * values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      EXPECT_EQ(calls[3 * i].kind, Kind::kBeginEdit);
+      EXPECT_EQ(calls[3 * i + 1].kind, Kind::kPerformEdit);
+      EXPECT_NEAR(calls[3 * i + 1].value, values[i], 1e-12);
+      EXPECT_EQ(calls[3 * i + 2].kind, Kind::kEndEdit);
+    }
+    for (const auto& call : calls) EXPECT_EQ(call.id, kThreshold);
+    EXPECT_NEAR(p.instance.Normalized(kThreshold), values.back(), 1e-12);
+    p.handler->clear();
+  };
+  ASSERT_NEAR(p.instance.Normalized(kThreshold), 0.625, 1e-12);  // -18 dB
+  // Two notches up over the track below the handle.
+  x.Wheel(300, 250, 2);
+  loop->Pump(100);
+  expectNotches({0.635, 0.645});
+  // Over the read-out riding on the handle: its top is 37 + trunc(249 x 0.355) = 125, the read-out's 129.
+  x.Wheel(342, 140, -1);
+  loop->Pump(100);
+  expectNotches({0.635});
+  x.HoldKey(XK_Shift_L, true);
+  x.Wheel(300, 250, 1);
+  x.HoldKey(XK_Shift_L, false);
+  loop->Pump(100);
+  expectNotches({0.636});
+
+  // The Gain knob, the Set mode switch, and the horizontal wheel (buttons 6 and 7) take nothing.
+  x.Wheel(102, 153, 1);
+  x.Wheel(112, 337, -1);
+  x.Click(300, 250, 6);
+  x.Click(300, 250, 7);
+  loop->Pump(100);
+  EXPECT_TRUE(p.Calls().empty());
+  EXPECT_NEAR(p.instance.Normalized(kGain), 0.5, 1e-12);
+  EXPECT_NEAR(p.instance.Normalized(kSetMode), 0.0, 1e-12);
+  // The window shows the fader where the off-screen drawing has it at 0.636 (-17.5dB).
+  EXPECT_EQ(Differences(x.ReadPixels(Child(), kW, kH), OffscreenDrawing({{4, 0.636}})), 0);
+
+  // Auto threshold on greys the fader: the wheel passes over it.
+  x.Click(324, 331);
+  loop->Pump(100);
+  p.handler->clear();
+  x.Wheel(300, 250, 1);
+  x.Wheel(300, 100, -1);
+  loop->Pump(100);
+  EXPECT_TRUE(p.Calls().empty());
+  EXPECT_NEAR(p.instance.Normalized(kThreshold), 0.636, 1e-12);
   Close(p);
 }
 

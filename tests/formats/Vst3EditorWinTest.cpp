@@ -1,6 +1,7 @@
 // The Windows module's editor as a Windows host shows it: the view attached
 // to a window of the host's (the "HWND" platform type), drawn by the host's
-// message loop, read back from the screen, and clicked with synthetic input.
+// message loop, read back from the screen, and clicked, wheeled and typed into
+// with synthetic input.
 // Runs under wine with a (virtual) X server.
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "Vst3ModuleHost.h"
@@ -24,22 +26,11 @@ using namespace tp_test::winhost;
 // The Set mode switch (parameter 5) and its centre, in editor pixels.
 constexpr int kSetModeX = 112, kSetModeY = 337;
 
-// Types text (digits, '.', '-') and then Enter through the system's input queue.
-void TypeAndEnter(const char* text) {
-  std::vector<INPUT> input;
-  auto key = [&input](WORD vk) {
-    INPUT down{};
-    down.type = INPUT_KEYBOARD;
-    down.ki.wVk = vk;
-    INPUT up = down;
-    up.ki.dwFlags = KEYEVENTF_KEYUP;
-    input.push_back(down);
-    input.push_back(up);
-  };
-  for (const char* c = text; *c; ++c)
-    key(*c == '.' ? VK_DECIMAL : *c == '-' ? VK_SUBTRACT : static_cast<WORD>(*c));
-  key(VK_RETURN);
-  SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+// Wheel messages that reached the host's window, which a host would scroll by.
+int gHostWheels = 0;
+LRESULT CALLBACK CountingHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEWHEEL) ++gHostWheels;
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 TEST(Vst3EditorWindows, AttachesShowsTheEditorAndTakesAClickAndATypedValue) {
@@ -125,6 +116,112 @@ TEST(Vst3EditorWindows, AttachesShowsTheEditorAndTakesAClickAndATypedValue) {
   EXPECT_EQ(view->removed(), kResultOk);
   EXPECT_EQ(GetWindow(host, GW_CHILD), nullptr);
   EXPECT_EQ(view->removed(), kResultFalse);
+  view->release();
+  DestroyWindow(host);
+  plug.controller->setComponentHandler(nullptr);
+  handler->release();
+}
+
+TEST(Vst3EditorWindows, WheelNotchesAndTypedDecimalsReachTheHostAsEdits) {
+  if (!std::getenv("DISPLAY") && !std::getenv("TP_REQUIRE_DISPLAY")) GTEST_SKIP() << "no X server for wine";
+  Instance plug;
+  ASSERT_TRUE(plug.ok());
+  auto* handler = new RecordingComponentHandler();
+  ASSERT_EQ(plug.controller->setComponentHandler(handler), kResultOk);
+  IPlugView* view = plug.controller->createView("editor");
+  ASSERT_NE(view, nullptr);
+  HWND host = HostWindow();
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(view->attached(host, "HWND"), kResultOk);
+  HWND editor = GetWindow(host, GW_CHILD);
+  ASSERT_NE(editor, nullptr);
+  Pump(300);
+  using Kind = RecordingComponentHandler::Kind;
+  constexpr Steinberg::Vst::ParamID kThreshold = 4;
+
+  // Each notch over the Threshold fader is an edit of its own: 0.01 of the
+  // normalized range (0.48 dB), 0.001 with Shift held.
+  auto expectNotches = [&](const std::vector<double>& values) {
+    const auto calls = handler->calls();
+    ASSERT_EQ(calls.size(), 3 * values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      EXPECT_EQ(calls[3 * i].kind, Kind::kBeginEdit);
+      EXPECT_EQ(calls[3 * i + 1].kind, Kind::kPerformEdit);
+      EXPECT_NEAR(calls[3 * i + 1].value, values[i], 1e-12);
+      EXPECT_EQ(calls[3 * i + 2].kind, Kind::kEndEdit);
+    }
+    for (const auto& call : calls) EXPECT_EQ(call.id, kThreshold);
+    EXPECT_NEAR(plug.controller->getParamNormalized(kThreshold), values.back(), 1e-12);
+    handler->clear();
+  };
+  ASSERT_NEAR(plug.controller->getParamNormalized(kThreshold), 0.625, 1e-12);  // -18 dB
+  handler->clear();
+  WheelAt(editor, 300, 250, 2 * WHEEL_DELTA);  // one message of two notches, over the track
+  Pump(200);
+  expectNotches({0.635, 0.645});
+  // A fine wheel's parts of a notch add up: three times 40 make one notch down.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(handler->calls().empty());
+    WheelAt(editor, 300, 250, -40);
+    Pump(100);
+  }
+  expectNotches({0.635});
+  // Over the Threshold read-out on the handle (from row 37 + trunc(249 x 0.365) + 4 = 131), Shift held.
+  WheelAt(editor, 342, 140, WHEEL_DELTA, {}, VK_SHIFT);
+  Pump(200);
+  expectNotches({0.636});
+  WheelAt(editor, 342, 140, -2 * WHEEL_DELTA, {}, VK_CONTROL);  // Ctrl: 0.001 too
+  Pump(200);
+  expectNotches({0.635, 0.634});
+  // Over the Gain knob nothing moves, and the turn goes on to the host's window.
+  EXPECT_EQ(gHostWheels, 0);
+  SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingHostProc));
+  WheelAt(editor, 102, 153, WHEEL_DELTA);
+  Pump(200);
+  EXPECT_TRUE(handler->calls().empty());
+  EXPECT_NEAR(plug.controller->getParamNormalized(1), 0.5, 1e-12);
+  EXPECT_EQ(gHostWheels, 1);
+  WheelAt(editor, 300, 250, WHEEL_DELTA);  // the fader keeps its own
+  Pump(200);
+  EXPECT_EQ(gHostWheels, 1);
+  expectNotches({0.644});
+
+  // Typed decimals in whole-step fields: the host is sent the typed value,
+  // the plug-in holds it rounded to the step (halves away from zero).
+  ClickAt(editor, 335, 392);  // Auto speed off: the Speed read-out takes clicks again
+  Pump(200);
+  struct Case {
+    int x, y;
+    Steinberg::Vst::ParamID id;
+    const char* typed;
+    double sent;   // normalized: Frequency ((f - 20) / 19980)^(1/3), Speed (s - 50) / 1450
+    double plain;  // in the saved state
+  } cases[] = {
+      {65, 93, 0, "1000.5", std::cbrt(980.5 / 19980.0), 1001.0},
+      {289, 461, 3, "100.5", 50.5 / 1450.0, 101.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ClickAt(editor, c.x, c.y);
+    Pump(200);
+    handler->clear();  // the press's own gesture
+    TypeAndEnter(c.typed);
+    Pump(300);
+    const auto calls = handler->calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, Kind::kBeginEdit);
+    EXPECT_EQ(calls[1].kind, Kind::kPerformEdit);
+    EXPECT_NEAR(calls[1].value, c.sent, 1e-12);
+    EXPECT_EQ(calls[2].kind, Kind::kEndEdit);
+    for (const auto& call : calls) EXPECT_EQ(call.id, c.id);
+    const std::vector<Steinberg::uint8> state = plug.SaveState();
+    ASSERT_GE(state.size(), 4u + 8u * 9u);
+    double plain = 0.0;
+    std::memcpy(&plain, state.data() + 4 + 8 * c.id, sizeof plain);
+    EXPECT_EQ(plain, c.plain);
+  }
+
+  EXPECT_EQ(view->removed(), kResultOk);
   view->release();
   DestroyWindow(host);
   plug.controller->setComponentHandler(nullptr);

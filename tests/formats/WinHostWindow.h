@@ -2,8 +2,8 @@
 
 // What the Windows editor-window tests do as a Windows host: a top-level host
 // window, the host's message loop, the window's pixels read back from the
-// screen, clicks through the system's input queue, and the editor drawn
-// off-screen for comparison.
+// screen, clicks, wheel turns and keys through the system's input queue, and
+// the editor drawn off-screen for comparison.
 #include <windows.h>
 
 #include <cstdint>
@@ -119,6 +119,49 @@ inline void ClickAt(HWND view, int x, int y, const std::function<void()>& idle =
   input[1].type = INPUT_MOUSE;
   input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(2, input, sizeof(INPUT));
+}
+
+// Turns the wheel by delta (WHEEL_DELTA, 120, per notch; positive is up)
+// with the pointer at editor pixel (x, y) of the view's window, through the
+// system's input queue (idle as for Pump). A modifier key (VK_SHIFT,
+// VK_CONTROL) is held around the turn in the same batch of input: under
+// wine a key sent alone is dropped again at the next move of the X pointer,
+// whose own state knows nothing of it.
+inline void WheelAt(HWND view, int x, int y, int delta, const std::function<void()>& idle = {},
+                    WORD modifier = 0) {
+  POINT p{x, y};
+  ClientToScreen(view, &p);
+  SetCursorPos(p.x, p.y);
+  Pump(50, idle);
+  INPUT input[3]{};
+  for (INPUT& i : input) i.type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[2].ki.wVk = modifier;
+  input[2].ki.dwFlags = KEYEVENTF_KEYUP;
+  input[1].type = INPUT_MOUSE;
+  input[1].mi.dwFlags = MOUSEEVENTF_WHEEL;
+  input[1].mi.mouseData = static_cast<DWORD>(delta);
+  if (modifier)
+    SendInput(3, input, sizeof(INPUT));
+  else
+    SendInput(1, &input[1], sizeof(INPUT));
+}
+
+// Types text (digits, '.', '-') and then Enter through the system's input queue.
+inline void TypeAndEnter(const char* text) {
+  std::vector<INPUT> input;
+  auto key = [&input](WORD vk) {
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = vk;
+    INPUT up = down;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    input.push_back(down);
+    input.push_back(up);
+  };
+  for (const char* c = text; *c; ++c)
+    key(*c == '.' ? VK_DECIMAL : *c == '-' ? VK_SUBTRACT : static_cast<WORD>(*c));
+  key(VK_RETURN);
+  SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
 }
 
 inline int CountDifferent(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {

@@ -144,10 +144,9 @@ TEST_F(ValueEntry, AcceptedCharactersAndLength) {
     const char* typed;
     const char* shown;
   } cases[] = {
-      {freq, "12345678", "1234567"},  // at most 7 characters
-      {freq, "1.5", "15"},            // whole steps take no dot
-      {gain, "-1.5", "-1.5"},         // continuous parameters do
-      {gain, "+2a b", "+2"},          // letters and spaces refused
+      {freq, "12345678", "1234567"},                         // at most 7 characters
+      {freq, "1.5", "1.5"},                                  // every number takes a dot, whole steps too
+      {gain, "-1.5", "-1.5"},        {gain, "+2a b", "+2"},  // letters and spaces refused
       {q, "0.25", "0.25"},
   };
   for (const auto& c : cases) {

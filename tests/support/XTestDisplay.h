@@ -115,6 +115,20 @@ class XTestDisplay {
     for (int i = 1; i <= steps; ++i) Move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
     Button(button, false);
   }
+  // Turns the wheel with the pointer at (x, y): one press and release of
+  // button 4 per notch up (notches > 0), of button 5 per notch down.
+  void Wheel(int x, int y, int notches) {
+    Move(x, y);
+    for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
+      Button(notches > 0 ? 4 : 5, true);
+      Button(notches > 0 ? 4 : 5, false);
+    }
+  }
+  // Presses (down) or lets go of a key, a modifier held across other input.
+  void HoldKey(KeySym sym, bool down) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False, CurrentTime);
+    XSync(display, False);
+  }
   void Key(KeySym sym, bool shift = false) {
     const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
     const KeyCode code = XKeysymToKeycode(display, sym);
