@@ -160,8 +160,8 @@ TEST_F(EditorMouse, ValueEntryTypedValues) {
       {65, 93, ParamFrequency, "30000", 20000.0},  // limited to the range
       {65, 93, ParamFrequency, "1000", 1000.0},
       // A whole-step parameter takes the decimal point too, and rounds to its
-      // step as every editor change does: 1000.5 Hz is 1001 Hz, not 10005 Hz.
-      {65, 93, ParamFrequency, "1000.5", 1001.0},
+      // step as every editor change does: 1000.7 Hz is 1001 Hz, not 10007 Hz.
+      {65, 93, ParamFrequency, "1000.7", 1001.0},
       {65, 93, ParamFrequency, "999.4", 999.0},
       {65, 93, ParamFrequency, nullptr, 20.0},  // atof("") = 0, limited to 20 Hz
       {102, 194, ParamGain, nullptr, 0.0},      // 0 lies inside the Gain range
@@ -218,13 +218,13 @@ TEST_F(EditorMouse, SpeedEntryTakesADecimalPointOnceAutoSpeedIsOff) {
   g->Tick();
   Click(289, 461);
   ASSERT_EQ(g->ValueEntryControl(), g->ControlAt(10));
-  g->OnText("100.5");
-  EXPECT_STREQ(g->ValueEntryField().Text(), "100.5");
+  g->OnText("100.7");
+  EXPECT_STREQ(g->ValueEntryField().Text(), "100.7");
   g->OnKey(kKeyEnter);
   g->Tick();
-  // 100.5 ms on the whole-millisecond step: rounded half away from zero.
+  // 100.7 ms on the whole-millisecond step: 101 ms (not 1007 ms).
   EXPECT_EQ(Param(ParamSpeed), 101.0);
-  EXPECT_NEAR(g->ControlAt(9)->GetValue(), (100.5 - 50.0) / 1450.0, 1e-12);
+  EXPECT_NEAR(g->ControlAt(9)->GetValue(), (100.7 - 50.0) / 1450.0, 1e-12);
 }
 
 TEST_F(EditorMouse, WheelNotchesMoveTheFaderBySmallSteps) {

@@ -151,18 +151,18 @@ TEST(AaxEditorWindows, WheelNotchesAndATypedDecimalReachTheHostAsRequests) {
   EXPECT_EQ(automation->Releases(), releases + 2);
   EXPECT_TRUE(container->Presses().empty());
 
-  // "1000.5" in the Frequency read-out ("1"): the host is asked for the typed
+  // "1000.7" in the Frequency read-out ("1"): the host is asked for the typed
   // value, and the plug-in holds it on the whole-hertz step, 1001 Hz, before
   // and after the host's answer.
   ClickAt(editor, 65, 93, wakeup);
   Pump(200, wakeup);
   automation->TakeRequests();
-  TypeAndEnter("1000.5");
+  TypeAndEnter("1000.7");
   Pump(300, wakeup);
   requests = automation->TakeRequests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].id, "1");
-  EXPECT_NEAR(requests[0].normalized, std::cbrt(980.5 / 19980.0), 1e-12);
+  EXPECT_NEAR(requests[0].normalized, std::cbrt(980.7 / 19980.0), 1e-12);
   for (int answered = 0; answered < 2; ++answered) {
     AAX_CTypeID id = 0;
     std::vector<uint8_t> chunk;

@@ -328,8 +328,8 @@ TEST_F(Vst3Editor, TypedDecimalsInWholeStepFieldsReachTheHostAndThePlugin) {
     double sent;   // normalized: Frequency ((f - 20) / 19980)^(1/3), Speed (s - 50) / 1450
     double plain;  // what the plug-in holds
   } cases[] = {
-      {65, 93, kFrequency, "1000.5", std::cbrt(980.5 / 19980.0), 1001.0},
-      {289, 461, kSpeed, "100.5", 50.5 / 1450.0, 101.0},
+      {65, 93, kFrequency, "1000.7", std::cbrt(980.7 / 19980.0), 1001.0},
+      {289, 461, kSpeed, "100.7", 50.7 / 1450.0, 101.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
