@@ -63,26 +63,8 @@ class AaxEditor : public ::testing::Test {
   Window parent = 0;
 };
 
-// A refused allocation inside a call: whether one was, the call's result,
-// and whether an exception came out of it.
-struct Attempt {
-  AAX_Result result = AAX_SUCCESS;
-  bool refused = false;
-  bool escaped = false;
-};
-
-template <class Call>
-Attempt Refusing(long k, Call call) {
-  Attempt a;
-  tp_test::AllocationFailure failure(k);
-  try {
-    a.result = call();
-  } catch (...) {
-    a.escaped = true;
-  }
-  a.refused = failure.Refused();
-  return a;
-}
+using Attempt = tp_test::Attempt<AAX_Result>;
+using tp_test::Refusing;
 
 // Each call that reaches the editor's window, with its k-th allocation
 // refused for k = 0, 1, ... until a run needs no more than k: no exception

@@ -23,26 +23,8 @@ using namespace tp_test::aaxhost;
 
 constexpr long kMaxAllocations = 3000;
 
-// The call under test with its k-th allocation refused: its result, whether
-// an allocation was refused, and whether an exception came out of it.
-struct Attempt {
-  AAX_Result result = AAX_SUCCESS;
-  bool refused = false;
-  bool escaped = false;
-};
-
-template <class Call>
-Attempt Refusing(long k, Call call) {
-  Attempt a;
-  tp_test::AllocationFailure failure(k);
-  try {
-    a.result = call();
-  } catch (...) {
-    a.escaped = true;
-  }
-  a.refused = failure.Refused();
-  return a;
-}
+using Attempt = tp_test::Attempt<AAX_Result>;
+using tp_test::Refusing;
 
 // What the host sees of an instance: the plug-in state of its chunk and the
 // normalized value of every host parameter.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "AllocationCounter.h"
+#include "EditChecks.h"
 #include "IGraphics.h"
 #include "TarlixPlumo.h"
 #include "Vst3EditorHost.h"
@@ -368,17 +369,7 @@ TEST_F(Vst3Editor, WheelOverTheFaderIsOneEditPerNotchAndNothingElseTakesIt) {
   // Each notch: begin, perform, end of Threshold, 0.01 of the normalized
   // range (0.48 dB), 0.001 with shift held.
   auto expectNotches = [&](const std::vector<double>& values) {
-    const auto calls = p.Calls();
-    ASSERT_EQ(calls.size(), 3 * values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-      EXPECT_EQ(calls[3 * i].kind, Kind::kBeginEdit);
-      EXPECT_EQ(calls[3 * i + 1].kind, Kind::kPerformEdit);
-      EXPECT_NEAR(calls[3 * i + 1].value, values[i], 1e-12);
-      EXPECT_EQ(calls[3 * i + 2].kind, Kind::kEndEdit);
-    }
-    for (const auto& call : calls) EXPECT_EQ(call.id, kThreshold);
-    EXPECT_NEAR(p.instance.Normalized(kThreshold), values.back(), 1e-12);
-    p.handler->clear();
+    ExpectOneEditPerNotch(*p.handler, *p.instance.controller, kThreshold, values);
   };
   ASSERT_NEAR(p.instance.Normalized(kThreshold), 0.625, 1e-12);  // -18 dB
   // Two notches up over the track below the handle.

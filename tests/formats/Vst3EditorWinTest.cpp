@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "EditChecks.h"
 #include "Vst3ModuleHost.h"
 #include "WinHostWindow.h"
 #include "vst3/IPlugView.h"
@@ -142,17 +143,7 @@ TEST(Vst3EditorWindows, WheelNotchesAndTypedDecimalsReachTheHostAsEdits) {
   // Each notch over the Threshold fader is an edit of its own: 0.01 of the
   // normalized range (0.48 dB), 0.001 with Shift held.
   auto expectNotches = [&](const std::vector<double>& values) {
-    const auto calls = handler->calls();
-    ASSERT_EQ(calls.size(), 3 * values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-      EXPECT_EQ(calls[3 * i].kind, Kind::kBeginEdit);
-      EXPECT_EQ(calls[3 * i + 1].kind, Kind::kPerformEdit);
-      EXPECT_NEAR(calls[3 * i + 1].value, values[i], 1e-12);
-      EXPECT_EQ(calls[3 * i + 2].kind, Kind::kEndEdit);
-    }
-    for (const auto& call : calls) EXPECT_EQ(call.id, kThreshold);
-    EXPECT_NEAR(plug.controller->getParamNormalized(kThreshold), values.back(), 1e-12);
-    handler->clear();
+    ExpectOneEditPerNotch(*handler, *plug.controller, kThreshold, values);
   };
   ASSERT_NEAR(plug.controller->getParamNormalized(kThreshold), 0.625, 1e-12);  // -18 dB
   handler->clear();

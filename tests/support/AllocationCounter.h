@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 // Counts heap allocations made by the calling thread while a scope is open.
 // Covers operator new/new[] everywhere, and malloc/calloc/realloc in builds
 // without a sanitizer (the sanitizers own those functions).
@@ -40,5 +42,28 @@ class AllocationFailure {
  private:
   long mPreviousFailAt;
 };
+
+// A call made with the allocation numbered failAt refused (see
+// AllocationFailure): what it answered, whether an allocation was refused,
+// and whether an exception came out of it.
+template <class Result>
+struct Attempt {
+  Result result{};
+  bool refused = false;
+  bool escaped = false;
+};
+
+template <class Call>
+Attempt<decltype(std::declval<Call&>()())> Refusing(long failAt, Call call) {
+  Attempt<decltype(std::declval<Call&>()())> a;
+  AllocationFailure failure(failAt);
+  try {
+    a.result = call();
+  } catch (...) {
+    a.escaped = true;
+  }
+  a.refused = failure.Refused();
+  return a;
+}
 
 }  // namespace tp_test
