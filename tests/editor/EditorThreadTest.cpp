@@ -13,7 +13,7 @@ using namespace editor_test;
 // The plug-in processes audio on one thread while the editor ticks, paints and
 // takes clicks on another, as a host runs them: ThreadSanitizer checks the
 // hand-off through the real controls (meters, pushed Threshold and Speed
-// values, grey states flipping on both sides).
+// values, every value pushed by a preset restore, grey states flipping on both sides).
 TEST(EditorThreads, AudioThreadAndEditorThreadTogether) {
   PlugPtr plug = MakePlug();
   plug->ResetProcessing();
@@ -48,6 +48,15 @@ TEST(EditorThreads, AudioThreadAndEditorThreadTogether) {
         // Host automation of Auto speed: greys and un-greys the Speed controls from this thread.
         plug->ParamAt(ParamAutoSpeed)->StoreValue((block / 40) % 2 ? 1.0 : 0.0);
         plug->ApplyParameterChange(ParamAutoSpeed, kOriginHost);
+      }
+      if (block % 60 == 45) {
+        // A VST3 program change inside a process call: the preset is restored
+        // and every control takes its value, from this thread.
+        plug->RestorePreset(0);
+        plug->PushAllParamValues();
+        // Auto threshold on again (the preset turns it off), as automation would.
+        plug->ParamAt(ParamAutoThreshold)->StoreValue(1.0);
+        plug->ApplyParameterChange(ParamAutoThreshold, kOriginHost);
       }
       plug->ProcessAudioBlock(channels, channels, kFrames);
     }

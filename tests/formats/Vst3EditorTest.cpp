@@ -448,6 +448,60 @@ TEST_F(Vst3Editor, HostAutomationMovesTheControlsInTheOpenWindow) {
   Close(p);
 }
 
+// A reloaded project with its editor open: the host restores the state and
+// re-sends the program it shows, which leaves the loaded values on screen; a
+// real program change (1.0, then 0.0, each set on the controller and then sent
+// with a block) brings the preset's values to every control.
+TEST_F(Vst3Editor, ControlsShowARestoredStateAndARestoredPresetAlike) {
+  // Values that come back exactly from their plain ones: Gain +7.5 dB, Q,
+  // Threshold -36 dB, Input gain -7.5 dB, Set mode on.
+  const std::vector<std::pair<int, double>> loaded = {{1, 0.75}, {2, 0.5}, {4, 0.25}, {5, 1.0}, {8, 0.25}};
+  std::vector<uint8> saved;
+  {
+    Instance source;
+    ASSERT_EQ(source.Setup(kSample32, 64), kResultOk);
+    ParameterChanges settings;
+    for (const auto& [id, value] : loaded) settings.addChange(static_cast<ParamID>(id), 0, value);
+    Block<float> flush(2, 2, 0);
+    flush.data.inputParameterChanges = &settings;
+    ASSERT_EQ(source.processor->process(flush.data), kResultOk);
+    saved = source.SaveState();
+  }
+  Plugin p("vst3_editor_tests");
+  ASSERT_EQ(p.instance.Setup(kSample32, 64), kResultOk);
+  Open(p);
+  for (bool throughComponent : {true, false}) {
+    auto* stream = new MemoryStream(saved.data(), static_cast<int64>(saved.size()));
+    EXPECT_EQ(
+        throughComponent ? p.instance.component->setState(stream) : p.instance.controller->setState(stream),
+        kResultOk);
+    stream->release();
+  }
+  ParameterChanges program;
+  Block<float> block(2, 2, 64);
+  block.data.inputParameterChanges = &program;
+  auto sendProgram = [&](double value) {
+    ASSERT_EQ(p.instance.controller->setParamNormalized(kPresetId, value), kResultOk);
+    program.clear();
+    program.addChange(kPresetId, 0, value);
+    ASSERT_EQ(p.instance.processor->process(block.data), kResultOk);
+  };
+
+  sendProgram(p.instance.Normalized(kPresetId));  // the program it shows, 0
+  loop->Pump(100);
+  const auto reloaded = x.ReadPixels(Child(), kW, kH);
+  EXPECT_EQ(Differences(reloaded, OffscreenDrawing(loaded)), 0);
+  EXPECT_GT(Differences(reloaded, OffscreenDrawing({})), 0);
+  EXPECT_EQ(p.instance.SaveState(), saved);
+
+  sendProgram(1.0);
+  sendProgram(0.0);
+  loop->Pump(100);
+  EXPECT_EQ(Differences(x.ReadPixels(Child(), kW, kH), OffscreenDrawing({})), 0);
+  EXPECT_TRUE(p.Calls().empty());  // the host hears of it through the process call, not as edits
+  Close(p);
+}
+
 TEST_F(Vst3Editor, InReaperARightPressOnAControlOpensTheHostMenuForItsParameter) {
   struct Case {
     const char* host;

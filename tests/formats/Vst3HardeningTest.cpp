@@ -192,7 +192,8 @@ TEST(Vst3Hardening, ControllerKeepsTheBypassAndPresetTheHostSets) {
   ASSERT_EQ(reloaded.processor->process(r.data), kResultOk);
   EXPECT_EQ(r.out, r.in);
 
-  // The preset: kept and shown, restored only when a process call carries it.
+  // The preset: kept and shown, restored only when a process call carries a
+  // value other than the one processing last took (preset 0's, 0, since initialisation).
   SetThroughProcess(plug, {{1, 0.1}});
   EXPECT_EQ(plug.Normalized(kPresetId), 0.0);
   EXPECT_EQ(plug.controller->setParamNormalized(kPresetId, 1.0), kResultOk);
@@ -200,10 +201,13 @@ TEST(Vst3Hardening, ControllerKeepsTheBypassAndPresetTheHostSets) {
   EXPECT_EQ(plug.controller->setParamNormalized(kPresetId, 0.0), kResultOk);
   EXPECT_EQ(plug.Normalized(kPresetId), 0.0);
   EXPECT_NEAR(Plain(plug, 1), -12.0, 1e-9);
-  SetThroughProcess(plug, {{kPresetId, 0.0}});
-  EXPECT_NEAR(Plain(plug, 1), 0.0, 1e-9);
+  SetThroughProcess(plug, {{kPresetId, 0.0}});  // the program processing runs already
+  EXPECT_NEAR(Plain(plug, 1), -12.0, 1e-9);
   SetThroughProcess(plug, {{kPresetId, 1.0}});
   EXPECT_EQ(plug.Normalized(kPresetId), 1.0);
+  EXPECT_NEAR(Plain(plug, 1), -12.0, 1e-9);
+  SetThroughProcess(plug, {{kPresetId, 0.0}});  // a program change
+  EXPECT_NEAR(Plain(plug, 1), 0.0, 1e-9);
 
   // Negative denormals count as 0 on every path, also where the process call
   // compares them with denormals flushed (found by the fuzzer).
@@ -380,8 +384,9 @@ TEST(Vst3Hardening, TheAudioCallbackAllocatesNothing) {
     ProcessContext context{};
     context.state = ProcessContext::kTempoValid | ProcessContext::kPlaying;
     data.processContext = &context;
-    ParameterChanges changes;
+    ParameterChanges changes, told;
     data.inputParameterChanges = &changes;
+    data.outputParameterChanges = &told;
     auto fill = [&](int block) {
       const double amplitude = 0.05 + 0.9 * (0.5 + 0.5 * std::sin(block * 0.2));
       if (wide)
@@ -391,8 +396,12 @@ TEST(Vst3Hardening, TheAudioCallbackAllocatesNothing) {
     };
     auto schedule = [&](int block) {
       changes.clear();
+      told.clear();
       context.tempo = 80.0 + block % 70;
-      if (block % 25 == 0) changes.addChange(kPresetId, 0, 0.0);  // back to the defaults
+      // A program change to 1.0 (past the one preset) and back: the defaults
+      // come back, reach the editor's controls and go out to the host.
+      if (block % 25 == 24) changes.addChange(kPresetId, 0, 1.0);
+      if (block % 25 == 0) changes.addChange(kPresetId, 0, 0.0);
       if (block % 25 == 1) {
         changes.addChange(6, 0, 1.0);  // Auto threshold on
         changes.addChange(1, 0, Linear(-9.0, -15.0, 15.0));
@@ -409,6 +418,7 @@ TEST(Vst3Hardening, TheAudioCallbackAllocatesNothing) {
       ASSERT_EQ(plug.processor->process(data), kResultOk);
     }
     long allocations = 0;
+    int toldBlocks = 0;
     for (int block = 60; block < 400; ++block) {
       fill(block);
       schedule(block);
@@ -416,8 +426,10 @@ TEST(Vst3Hardening, TheAudioCallbackAllocatesNothing) {
       const tresult r = plug.processor->process(data);
       allocations += scope.Count();
       ASSERT_EQ(r, kResultOk);
+      toldBlocks += told.getParameterCount() > 0;
     }
     EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(toldBlocks, 13);           // every restore (blocks 75, 100, ..., 375) told the host
     EXPECT_EQ(plug.Normalized(6), 1.0);  // Auto threshold came on again after the last preset
   }
 }

@@ -371,6 +371,170 @@ TEST(Vst3Process, PresetParameterRestoresTheDefaults) {
   EXPECT_NEAR(plug.Normalized(1), 0.5, 1e-12);
 }
 
+// A reloaded project: the host restores the saved state, then sends the
+// program it shows with the first block (as Carla does, through one, two or
+// four restore calls). The program processing runs already is no program
+// change: what is heard and read back is the restored state.
+TEST(Vst3Process, AReSentProgramValueLeavesARestoredStateAlone) {
+  // The saved project: the band set to cut the tone.
+  std::vector<uint8> saved;
+  {
+    Instance plug;
+    ASSERT_EQ(plug.Setup(kSample32, 256), kResultOk);
+    ParameterChanges settings;
+    AddCutSettings(settings, 0.0);
+    Block<float> b(2, 2, 0);
+    b.data.inputParameterChanges = &settings;
+    ASSERT_EQ(plug.processor->process(b.data), kResultOk);
+    saved = plug.SaveState();
+  }
+  ASSERT_EQ(saved.size(), 80u);
+
+  auto restoreThrough = [&](Instance& plug, const char* route) {
+    for (const char* r = route; *r; ++r) {
+      auto* stream = new MemoryStream(saved.data(), static_cast<int64>(saved.size()));
+      tresult result = kResultFalse;
+      if (*r == 'c') result = plug.component->setState(stream);
+      if (*r == 's') result = plug.controller->setState(stream);
+      if (*r == 'k') result = plug.controller->setComponentState(stream);
+      stream->release();
+      EXPECT_EQ(result, kResultOk) << *r;
+    }
+  };
+  // Six blocks of the tone after the restore; 'prst' with the value the
+  // controller reads in the first (or in every) block when asked.
+  auto render = [&](const char* route, bool resend, bool everyBlock, bool controllerSet) {
+    Instance plug;
+    EXPECT_EQ(plug.Setup(kSample32, 256), kResultOk);
+    restoreThrough(plug, route);
+    if (controllerSet) {
+      EXPECT_EQ(plug.controller->setParamNormalized(kPresetId, 0.0), kResultOk);
+    }
+    std::vector<float> heard;
+    ParameterChanges program;
+    Block<float> b(2, 2, 256);
+    for (int block = 0; block < 6; ++block) {
+      program.clear();
+      if (resend && (block == 0 || everyBlock)) program.addChange(kPresetId, 0, plug.Normalized(kPresetId));
+      b.data.inputParameterChanges = &program;
+      FillTone(b, block * 256, 1000.0, 44100.0, 0.5);
+      EXPECT_EQ(plug.processor->process(b.data), kResultOk);
+      for (const auto& channel : b.out) heard.insert(heard.end(), channel.begin(), channel.end());
+    }
+    // Read back as saved, through the controller and the state calls.
+    EXPECT_EQ(plug.SaveState(), saved);
+    EXPECT_EQ(plug.SaveState(true), saved);
+    EXPECT_NEAR(plug.controller->normalizedParamToPlain(0, plug.Normalized(0)), 1000.0, 1e-9);
+    EXPECT_NEAR(plug.controller->normalizedParamToPlain(1, plug.Normalized(1)), -15.0, 1e-9);
+    return heard;
+  };
+
+  const std::vector<float> reference = render("s", false, false, false);
+  // The restored cut is heard: the tone comes out quieter than it goes in.
+  double in = 0.0, out = 0.0;
+  for (int i = 0; i < 256; ++i) {
+    const double x = 0.5 * std::sin(2.0 * kPi * 1000.0 * (5 * 256 + i) / 44100.0);
+    in += x * x;
+    out += static_cast<double>(reference[static_cast<size_t>(10 * 256 + i)]) *
+           reference[static_cast<size_t>(10 * 256 + i)];
+  }
+  EXPECT_LT(out, 0.5 * in);
+
+  struct Case {
+    const char* what;
+    const char* route;  // c: component setState, s: controller setState, k: setComponentState
+    bool everyBlock;
+    bool controllerSet;  // the host sets the shown program on the controller first
+  };
+  const Case cases[] = {
+      {"controller state", "s", false, false},
+      {"component state", "c", false, false},
+      {"component state handed to the controller", "ck", false, false},
+      {"four restore calls, program set on the controller first", "cksc", false, true},
+      {"program re-sent with every block", "cks", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(render(c.route, true, c.everyBlock, c.controllerSet), reference);
+  }
+}
+
+// A user's program choice as hosts pass it: set on the controller, then the
+// same value in the next block. A real change restores the preset, and that
+// block's output parameter changes tell the host every value it changed.
+TEST(Vst3Process, AProgramChangeRestoresThePresetAndTellsTheHost) {
+  const double defaults[9] = {
+      FrequencyNormalized(400), 0.5, Linear(1, 0.1, 8), Linear(400, 50, 1500), 0.625, 0.0, 0.0, 1.0, 0.5};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<ParamID, double>> settings;
+    std::vector<ParamID> told;  // the parameters the preset changes
+  };
+  const std::vector<Case> cases = {
+      {"the band set to cut",
+       {{0, FrequencyNormalized(1000.0)}, {1, 0.1}, {4, 0.0}, {7, 0.0}, {3, 0.0}},
+       {0, 1, 3, 4, 7}},
+      // Auto speed left on, as by default: the other eight change.
+      {"eight at 0.8",
+       {{0, 0.8}, {1, 0.8}, {2, 0.8}, {3, 0.8}, {4, 0.8}, {5, 0.8}, {6, 0.8}, {7, 1.0}, {8, 0.8}},
+       {0, 1, 2, 3, 4, 5, 6, 8}},
+      {"the defaults already", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Instance plug;
+    ASSERT_EQ(plug.Setup(kSample32, 64), kResultOk);
+    ParameterChanges changes, told;
+    Block<float> b(2, 2, 64);
+    b.data.inputParameterChanges = &changes;
+    b.data.outputParameterChanges = &told;
+    auto block = [&](const std::vector<std::pair<ParamID, double>>& points) {
+      changes.clear();
+      told.clear();
+      for (const auto& [id, value] : points) changes.addChange(id, 0, value);
+      ASSERT_EQ(plug.processor->process(b.data), kResultOk);
+    };
+    auto choose = [&](double program) {
+      ASSERT_EQ(plug.controller->setParamNormalized(kPresetId, program), kResultOk);
+      block({{kPresetId, program}});
+    };
+    block(c.settings);
+    std::vector<double> set(9);
+    for (ParamID id = 0; id < 9; ++id) set[id] = plug.Normalized(id);
+
+    choose(1.0);  // past the one preset: nothing restored, nothing told
+    EXPECT_EQ(told.getParameterCount(), 0);
+    for (ParamID id = 0; id < 9; ++id) EXPECT_EQ(plug.Normalized(id), set[id]) << id;
+
+    choose(0.0);  // back to preset 0, "-": the defaults
+    for (ParamID id = 0; id < 9; ++id) EXPECT_NEAR(plug.Normalized(id), defaults[id], 1e-12) << id;
+    std::vector<ParamID> toldIds;
+    for (int32 q = 0; q < told.getParameterCount(); ++q) {
+      IParamValueQueue* queue = told.getParameterData(q);
+      ASSERT_NE(queue, nullptr);
+      const ParamID id = queue->getParameterId();
+      toldIds.push_back(id);
+      ASSERT_EQ(queue->getPointCount(), 1) << id;
+      int32 offset = -1;
+      ParamValue value = -1.0;
+      ASSERT_EQ(queue->getPoint(0, offset, value), kResultOk);
+      EXPECT_EQ(offset, 0) << id;
+      ASSERT_LT(id, 9u);
+      EXPECT_NEAR(value, defaults[id], 1e-12) << id;
+      if (id == 0) {
+        EXPECT_NEAR(plug.controller->normalizedParamToPlain(0, value), 400.0, 1e-9);
+      }
+    }
+    EXPECT_EQ(toldIds, c.told);
+
+    // The same program again, later: no change, even after an edit.
+    block({{1, 0.9}});
+    choose(0.0);
+    EXPECT_EQ(told.getParameterCount(), 0);
+    EXPECT_NEAR(plug.Normalized(1), 0.9, 1e-12);
+  }
+}
+
 TEST(Vst3Process, ParameterFlushWithoutBuffers) {
   Instance plug;
   ASSERT_EQ(plug.Setup(kSample32, 8192), kResultOk);

@@ -122,6 +122,7 @@ IPlugVST3::IPlugVST3(int nParams, const char* channelIOList, int nPresets, const
   // Buffers for the base's block size, so that a host that processes before
   // any set-up is served in slices rather than refused.
   mBuffers = MakeBuffers(HostBlockSize());
+  mValuesBeforeProgram.assign(static_cast<size_t>(NParams()), 0.0);
 }
 
 IPlugVST3::~IPlugVST3() = default;
@@ -175,7 +176,12 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context) {
     SingleComponentEffect::terminate();
     return kOutOfMemory;
   }
-  RestorePreset(0);
+  {
+    WDL_MutexLock lock(&PluginLock());
+    RestorePreset(0);
+    // Preset 0 is the program processing now runs: its value (0) sent again changes nothing.
+    mProgramValue = 0.0;
+  }
   return result;
 }
 
@@ -318,7 +324,8 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData& data) {
       mProcessContext = *data.processContext;
       SetHostTempo(mProcessContext.tempo);
     }
-    if (data.inputParameterChanges) ApplyHostParameterChanges(*data.inputParameterChanges);
+    if (data.inputParameterChanges)
+      ApplyHostParameterChanges(*data.inputParameterChanges, data.outputParameterChanges);
     if (data.symbolicSampleSize != kSample32 && data.symbolicSampleSize != kSample64) {
       // Samples of an unknown size cannot be read: an error, and silence in the
       // outputs rather than whatever they held (the changes above still apply).
@@ -333,7 +340,7 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData& data) {
   return kResultOk;
 }
 
-void IPlugVST3::ApplyHostParameterChanges(IParameterChanges& changes) {
+void IPlugVST3::ApplyHostParameterChanges(IParameterChanges& changes, IParameterChanges* outChanges) {
   const int32 count = changes.getParameterCount();
   for (int32 q = 0; q < count; ++q) {
     IParamValueQueue* queue = changes.getParameterData(q);
@@ -352,8 +359,7 @@ void IPlugVST3::ApplyHostParameterChanges(IParameterChanges& changes) {
       ParamValue normalized = 0.0;
       if (!LimitNormalized(value, &normalized)) continue;
       mPresetValue.store(normalized, std::memory_order_relaxed);
-      const double index = std::trunc(normalized * NPresets());
-      if (index >= 0.0 && index < NPresets()) RestorePreset(static_cast<int>(index));
+      TakeProgramValue(normalized, outChanges);
     } else if (IParam* param = PluginParam(id)) {
       ParamValue normalized = 0.0;
       if (!LimitNormalized(value, &normalized)) continue;
@@ -362,6 +368,31 @@ void IPlugVST3::ApplyHostParameterChanges(IParameterChanges& changes) {
         graphics->PushParamValue(static_cast<int>(id), normalized, true);
       ApplyParameterChange(static_cast<int>(id), kOriginHost);
     }
+  }
+}
+
+void IPlugVST3::TakeProgramValue(ParamValue normalized, IParameterChanges* outChanges) {
+  // Hosts send the program they show with the first block after a state
+  // restore (and with later ones): the same value again is no program change,
+  // or a reloaded project would fall back to the preset, unseen and unsaved.
+  if (normalized == mProgramValue) return;
+  mProgramValue = normalized;
+  const double index = std::trunc(normalized * NPresets());
+  if (index < 0.0 || index >= NPresets()) return;
+  const int n = std::min(NParams(), static_cast<int>(mValuesBeforeProgram.size()));
+  for (int i = 0; i < n; ++i) mValuesBeforeProgram[static_cast<size_t>(i)] = ParamAt(i)->Value();
+  if (!RestorePreset(static_cast<int>(index))) return;
+  // What is heard is shown: the editor's controls take the preset's values,
+  PushAllParamValues();
+  // and told: one point at the block's start for each value the preset changed.
+  if (!outChanges) return;
+  for (int i = 0; i < n; ++i) {
+    const IParam* param = ParamAt(i);
+    if (param->Value() == mValuesBeforeProgram[static_cast<size_t>(i)]) continue;
+    int32 queueIndex = 0;
+    IParamValueQueue* queue = outChanges->addParameterData(static_cast<ParamID>(i), queueIndex);
+    int32 pointIndex = 0;
+    if (queue) queue->addPoint(0, param->ToNormalized(param->Value()), pointIndex);
   }
 }
 

@@ -49,8 +49,9 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
 
   // ---- IPluginBase (user-interface thread)
   // Keeps the host context; on the first call creates the buses and registers
-  // the host parameters. Every accepted call restores preset 0. kResultFalse,
-  // with nothing changed, when a context is already kept.
+  // the host parameters. Every accepted call restores preset 0, which is then
+  // the program processing has taken. kResultFalse, with nothing changed, when
+  // a context is already kept.
   Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
 
   // ---- IComponent (user-interface thread): the VST3 state, as the controller's.
@@ -74,8 +75,11 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
   // Any thread. Nothing to switch: kResultOk.
   Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
   // Audio thread. Parameter changes (last point of each queue), then the
-  // audio in slices; numSamples 0 only applies the changes. kResultOk;
-  // kInvalidArgument, with silent outputs, for an unknown sample size.
+  // audio in slices; numSamples 0 only applies the changes. A 'prst' value
+  // restores its preset only when it differs from the one processing last
+  // took; the restored values then reach the editor and, as output parameter
+  // changes, the host. kResultOk; kInvalidArgument, with silent outputs, for
+  // an unknown sample size.
   Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
 
   // ---- IProcessContextRequirements (user-interface thread): the tempo.
@@ -148,7 +152,11 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
                                         Steinberg::Vst::ParamValue& valueNormalized);
   void RegisterHostParameters();
   void UpdateChannelConnections();
-  void ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges& changes);
+  void ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges& changes,
+                                 Steinberg::Vst::IParameterChanges* outChanges);
+  // A 'prst' value (normalized, limited) that arrived with a process call: a
+  // program change when it differs from the one processing last took.
+  void TakeProgramValue(Steinberg::Vst::ParamValue normalized, Steinberg::Vst::IParameterChanges* outChanges);
   void ProcessAudio(Steinberg::Vst::ProcessData& data);
   Steinberg::tresult SaveState(Steinberg::IBStream* state);
   Steinberg::tresult RestoreState(Steinberg::IBStream* state);
@@ -159,6 +167,13 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
   std::atomic<bool> mBypass{false};
   // What the host last set for 'prst' (normalized), shown by the controller.
   std::atomic<double> mPresetValue{0.0};
+  // The 'prst' value processing last took (preset 0's at initialisation): a
+  // host that sends the program it shows again after a state restore must not
+  // undo the restore. Under the plug-in lock.
+  Steinberg::Vst::ParamValue mProgramValue = 0.0;
+  // Every parameter's plain value before a preset restore in a process call,
+  // to tell the host which ones it changed (sized at construction).
+  std::vector<double> mValuesBeforeProgram;
   Steinberg::Vst::ProcessContext mProcessContext{};
   Steinberg::IPlugView* mOpenView = nullptr;
   Buffers mBuffers;
