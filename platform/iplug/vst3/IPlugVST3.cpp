@@ -380,7 +380,10 @@ void IPlugVST3::TakeProgramValue(ParamValue normalized, IParameterChanges* outCh
   const double index = std::trunc(normalized * NPresets());
   if (index < 0.0 || index >= NPresets()) return;
   const int n = std::min(NParams(), static_cast<int>(mValuesBeforeProgram.size()));
-  for (int i = 0; i < n; ++i) mValuesBeforeProgram[static_cast<size_t>(i)] = ParamAt(i)->Value();
+  for (int i = 0; i < n; ++i) {
+    const IParam* param = ParamAt(i);
+    mValuesBeforeProgram[static_cast<size_t>(i)] = param ? param->Value() : 0.0;
+  }
   if (!RestorePreset(static_cast<int>(index))) return;
   // What is heard is shown: the editor's controls take the preset's values,
   PushAllParamValues();
@@ -388,7 +391,7 @@ void IPlugVST3::TakeProgramValue(ParamValue normalized, IParameterChanges* outCh
   if (!outChanges) return;
   for (int i = 0; i < n; ++i) {
     const IParam* param = ParamAt(i);
-    if (param->Value() == mValuesBeforeProgram[static_cast<size_t>(i)]) continue;
+    if (!param || param->Value() == mValuesBeforeProgram[static_cast<size_t>(i)]) continue;
     int32 queueIndex = 0;
     IParamValueQueue* queue = outChanges->addParameterData(static_cast<ParamID>(i), queueIndex);
     int32 pointIndex = 0;
