@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -102,6 +103,11 @@ inline HWND HostWindow() {
   }
   HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, kClass, L"host", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd) {
+    // Where wine knows why, its winediag channel has said so on stderr.
+    std::fprintf(stderr, "the host window was not made: error %lu\n", GetLastError());
+    return nullptr;
+  }
   SetForegroundWindow(hwnd);
   return hwnd;
 }
