@@ -477,6 +477,14 @@ TEST_F(Vst3Editor, ControlsShowARestoredStateAndARestoredPresetAlike) {
         kResultOk);
     stream->release();
   }
+  // Each restore tells the host to read the values again, and makes no edits.
+  const auto told = p.Calls();
+  ASSERT_EQ(told.size(), 2u);
+  for (const auto& call : told) {
+    EXPECT_EQ(call.kind, Kind::kRestartComponent);
+    EXPECT_EQ(call.flags, kParamValuesChanged);
+  }
+  p.handler->clear();
   ParameterChanges program;
   Block<float> block(2, 2, 64);
   block.data.inputParameterChanges = &program;
@@ -498,7 +506,7 @@ TEST_F(Vst3Editor, ControlsShowARestoredStateAndARestoredPresetAlike) {
   sendProgram(0.0);
   loop->Pump(100);
   EXPECT_EQ(Differences(x.ReadPixels(Child(), kW, kH), OffscreenDrawing({})), 0);
-  EXPECT_TRUE(p.Calls().empty());  // the host hears of it through the process call, not as edits
+  EXPECT_TRUE(p.Calls().empty());  // the host hears of a program change through the process call only
   Close(p);
 }
 

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <thread>
 
 #include "Vst3ModuleHost.h"
 #include "vst3/StringConvert.h"
+#include "vst3/hosting/RecordingComponentHandler.h"
 
 namespace {
 
@@ -140,6 +144,129 @@ TEST(Vst3State, ComponentStateCarriesTheSameState) {
 
   EXPECT_EQ(source.component->setState(nullptr), kInvalidArgument);
   EXPECT_EQ(source.controller->setComponentState(nullptr), kInvalidArgument);
+}
+
+// A host that keeps its own copy of the values: in restartComponent it reads
+// every value back, and (as a host that waits for its audio thread there) has
+// another thread make a parameter-only process call, waiting for it at most
+// a few seconds, so that a plug-in lock still held fails the test, not hangs it.
+class ReadingHandler : public RecordingComponentHandler {
+ public:
+  explicit ReadingHandler(Instance& plug) : mPlug(plug) {}
+  ~ReadingHandler() override { JoinAudioThreads(); }
+
+  tresult PLUGIN_API restartComponent(int32 flags) override {
+    std::vector<double> values;
+    for (ParamID id = 0; id < 9; ++id) values.push_back(mPlug.Normalized(id));
+    values.push_back(mPlug.Normalized(kBypassId));
+    readBack.push_back(values);
+    auto finished = std::make_shared<std::promise<tresult>>();
+    std::future<tresult> done = finished->get_future();
+    mAudioThreads.emplace_back([this, finished] {
+      ParameterChanges none;
+      Block<float> b(2, 2, 0);
+      b.data.inputParameterChanges = &none;
+      finished->set_value(mPlug.processor->process(b.data));
+    });
+    audioBlockFinished.push_back(done.wait_for(std::chrono::seconds(5)) == std::future_status::ready &&
+                                 done.get() == kResultOk);
+    return RecordingComponentHandler::restartComponent(flags);
+  }
+
+  // Waits for the process calls started here (those that found the lock held end once it is free).
+  void JoinAudioThreads() {
+    for (std::thread& t : mAudioThreads) t.join();
+    mAudioThreads.clear();
+  }
+
+  std::vector<std::vector<double>> readBack;  // per call: values 0 to 8, then the bypass
+  std::vector<bool> audioBlockFinished;       // per call: the other thread's process call ended in time
+
+ private:
+  Instance& mPlug;
+  std::vector<std::thread> mAudioThreads;
+};
+
+// Every state restore tells the host's component handler that the values
+// changed, once per call, when the values it reads back are already the
+// restored ones and the plug-in lock is free; a restore that reaches no values
+// tells nothing, and so does a program change in a process call.
+TEST(Vst3State, EveryRestoreTellsTheHostTheValuesChanged) {
+  Instance source;
+  SetThroughProcess(source, {{0, 0.5}, {1, 0.2}, {4, 0.1}, {6, 1.0}, {7, 0.0}, {kBypassId, 1.0}});
+  const std::vector<uint8> saved = source.SaveState();
+  ASSERT_EQ(saved.size(), 80u);
+  const std::vector<uint8> cut(saved.begin(), saved.begin() + 76);  // no bypass flag
+  std::vector<double> restored;
+  for (ParamID id = 0; id < 9; ++id) restored.push_back(source.Normalized(id));
+
+  struct Case {
+    const char* what;
+    const char* route;  // c: component setState, s: controller setState, k: setComponentState
+    const std::vector<uint8>* bytes;
+    tresult result;
+    double bypass;  // what the host reads back
+    bool withHandler;
+  };
+  const Case cases[] = {
+      {"controller state", "s", &saved, kResultOk, 1.0, true},
+      {"component state", "c", &saved, kResultOk, 1.0, true},
+      {"component state handed to the controller", "k", &saved, kResultOk, 1.0, true},
+      {"a project load's three calls", "cks", &saved, kResultOk, 1.0, true},
+      {"a stream cut before the bypass", "s", &cut, kResultFalse, 0.0, true},
+      {"no stream", "csk", nullptr, kInvalidArgument, 0.0, true},
+      {"no component handler", "cks", &saved, kResultOk, 1.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Instance plug;
+    ASSERT_EQ(plug.Setup(kSample32, 64), kResultOk);
+    auto* handler = new ReadingHandler(plug);
+    ASSERT_EQ(plug.controller->setComponentHandler(handler), kResultOk);
+    if (!c.withHandler) {
+      ASSERT_EQ(plug.controller->setComponentHandler(nullptr), kResultOk);
+    }
+    for (const char* r = c.route; *r; ++r) {
+      MemoryStream* stream =
+          c.bytes ? new MemoryStream(c.bytes->data(), static_cast<int64>(c.bytes->size())) : nullptr;
+      tresult result = kResultFalse;
+      if (*r == 'c') result = plug.component->setState(stream);
+      if (*r == 's') result = plug.controller->setState(stream);
+      if (*r == 'k') result = plug.controller->setComponentState(stream);
+      if (stream) stream->release();
+      EXPECT_EQ(result, c.result) << *r;
+    }
+    handler->JoinAudioThreads();
+
+    const size_t told = c.bytes && c.withHandler ? std::strlen(c.route) : 0;
+    const auto calls = handler->calls();
+    ASSERT_EQ(calls.size(), told);
+    for (const auto& call : calls) {
+      EXPECT_EQ(call.kind, RecordingComponentHandler::Kind::kRestartComponent);
+      EXPECT_EQ(call.flags, kParamValuesChanged);
+    }
+    ASSERT_EQ(handler->readBack.size(), told);
+    for (size_t i = 0; i < told; ++i) {
+      for (ParamID id = 0; id < 9; ++id) EXPECT_NEAR(handler->readBack[i][id], restored[id], 1e-12) << id;
+      EXPECT_EQ(handler->readBack[i][9], c.bypass);
+      EXPECT_TRUE(handler->audioBlockFinished[i]) << "the plug-in lock was held in call " << i;
+    }
+    if (c.bytes) {
+      for (ParamID id = 0; id < 9; ++id) EXPECT_NEAR(plug.Normalized(id), restored[id], 1e-12) << id;
+    }
+
+    // A program change in a process call tells the host through the block's
+    // output changes only: 1.0 (nothing), then 0.0 (the defaults).
+    handler->clear();
+    for (double program : {1.0, 0.0}) {
+      ASSERT_EQ(plug.controller->setParamNormalized(kPresetId, program), kResultOk);
+      SetThroughProcess(plug, {{kPresetId, program}});
+    }
+    EXPECT_NEAR(plug.Normalized(1), 0.5, 1e-12);
+    EXPECT_TRUE(handler->calls().empty());
+    plug.controller->setComponentHandler(nullptr);
+    handler->release();
+  }
 }
 
 TEST(Vst3Values, NormalizedValuesFollowTheParameterCurves) {

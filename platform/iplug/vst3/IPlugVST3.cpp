@@ -235,9 +235,7 @@ void IPlugVST3::UpdateChannelConnections() {
 
 // The component's state calls carry the VST3 state too: hosts that save
 // through the component (and the bypass-persistence check) would lose it otherwise.
-tresult IPlugVST3::setProcessorState(IBStream* state) {
-  return Guarded(kOutOfMemory, [&] { return RestoreState(state); });
-}
+tresult IPlugVST3::setProcessorState(IBStream* state) { return RestoreStateAndTell(state); }
 
 tresult IPlugVST3::getProcessorState(IBStream* state) {
   return Guarded(kOutOfMemory, [&] { return SaveState(state); });
@@ -477,13 +475,9 @@ uint32 PLUGIN_API IPlugVST3::getProcessContextRequirements() {
 // ---- IEditController: state
 
 // The component state the host hands over is the same VST3 state: restored like setState.
-tresult PLUGIN_API IPlugVST3::setComponentState(IBStream* state) {
-  return Guarded(kOutOfMemory, [&] { return RestoreState(state); });
-}
+tresult PLUGIN_API IPlugVST3::setComponentState(IBStream* state) { return RestoreStateAndTell(state); }
 
-tresult IPlugVST3::setControllerState(IBStream* state) {
-  return Guarded(kOutOfMemory, [&] { return RestoreState(state); });
-}
+tresult IPlugVST3::setControllerState(IBStream* state) { return RestoreStateAndTell(state); }
 
 tresult IPlugVST3::getControllerState(IBStream* state) {
   return Guarded(kOutOfMemory, [&] { return SaveState(state); });
@@ -504,7 +498,20 @@ tresult IPlugVST3::SaveState(IBStream* state) {
   return kResultOk;
 }
 
-tresult IPlugVST3::RestoreState(IBStream* state) {
+tresult IPlugVST3::RestoreStateAndTell(IBStream* state) {
+  bool valuesRestored = false;
+  const tresult result = Guarded(kOutOfMemory, [&] { return RestoreState(state, valuesRestored); });
+  // Hosts keep their own copy of every value and re-read them only when told.
+  // Told with the plug-in lock released: the host may read the values back
+  // here, or wait for its audio thread, which may be waiting for the lock.
+  // Also after a stream cut short, which restores what it holds.
+  if (valuesRestored) {
+    if (IComponentHandler* handler = getComponentHandler()) handler->restartComponent(kParamValuesChanged);
+  }
+  return result;
+}
+
+tresult IPlugVST3::RestoreState(IBStream* state, bool& valuesRestored) {
   if (!state) return kInvalidArgument;
   WDL_MutexLock lock(&PluginLock());
   // The current state gives the length to read, and fills what a short stream leaves out.
@@ -517,6 +524,7 @@ tresult IPlugVST3::RestoreState(IBStream* state) {
   // 0.0 and those after it keep theirs, rather than mixing in the old state's bytes.
   chunk.Resize(BytesMoved(result, read, chunk.Size()));
   UnserializeParams(chunk, 0);
+  valuesRestored = true;
   uint8_t flag[4] = {};
   int32 flagRead = -1;
   const tresult flagResult = state->read(flag, 4, &flagRead);

@@ -22,7 +22,9 @@
 //
 // VST3 state (80 bytes for nine parameters): the plug-in state of
 // IPlugBase::SerializeParams, then the bypass flag as a little-endian int32.
-// Both the component's and the edit controller's state calls carry it. No
+// Both the component's and the edit controller's state calls carry it; after
+// every restore the host's component handler hears
+// restartComponent(kParamValuesChanged), outside the plug-in lock. No
 // exception leaves an interface method: a failed allocation is a failure result.
 //
 // Threads: control, state and editor calls on the host's user-interface
@@ -159,7 +161,11 @@ class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect
   void TakeProgramValue(Steinberg::Vst::ParamValue normalized, Steinberg::Vst::IParameterChanges* outChanges);
   void ProcessAudio(Steinberg::Vst::ProcessData& data);
   Steinberg::tresult SaveState(Steinberg::IBStream* state);
-  Steinberg::tresult RestoreState(Steinberg::IBStream* state);
+  // A restore through any of the three state calls; then, when it reached the
+  // values, the component handler's restartComponent(kParamValuesChanged).
+  Steinberg::tresult RestoreStateAndTell(Steinberg::IBStream* state);
+  // Under the plug-in lock; valuesRestored := true once the values are restored.
+  Steinberg::tresult RestoreState(Steinberg::IBStream* state, bool& valuesRestored);
   // The plug-in parameter of host ID id, or null.
   IParam* PluginParam(Steinberg::Vst::ParamID id) const;
 
