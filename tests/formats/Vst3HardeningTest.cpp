@@ -66,12 +66,10 @@ std::vector<uint8> StateBytes(const std::vector<double>& values, int32 bypass) {
   return out;
 }
 
+// which: 0 the controller's setState, 1 the component's, 2 setComponentState.
 tresult RestoreBytes(Instance& plug, const std::vector<uint8>& bytes, int which = 0) {
   auto* stream = new MemoryStream(bytes.data(), static_cast<int64>(bytes.size()));
-  tresult r = kResultFalse;
-  if (which == 0) r = plug.controller->setState(stream);
-  if (which == 1) r = plug.component->setState(stream);
-  if (which == 2) r = plug.controller->setComponentState(stream);
+  const tresult r = plug.RestoreState("sck"[which], stream);
   stream->release();
   return r;
 }

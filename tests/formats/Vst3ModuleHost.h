@@ -163,6 +163,16 @@ class Instance {
     return bytes;
   }
 
+  // The VST3 state restored through one of the host's three calls: 'c' the
+  // component's setState, 's' the controller's setState, 'k' the controller's
+  // setComponentState (stream may be null); the call's answer.
+  tresult RestoreState(char call, IBStream* stream) {
+    if (call == 'c') return component->setState(stream);
+    if (call == 's') return controller->setState(stream);
+    if (call == 'k') return controller->setComponentState(stream);
+    return kResultFalse;
+  }
+
   // Normalized value of the plug-in parameter with host ID id.
   double Normalized(ParamID id) { return controller->getParamNormalized(id); }
 

@@ -393,12 +393,8 @@ TEST(Vst3Process, AReSentProgramValueLeavesARestoredStateAlone) {
   auto restoreThrough = [&](Instance& plug, const char* route) {
     for (const char* r = route; *r; ++r) {
       auto* stream = new MemoryStream(saved.data(), static_cast<int64>(saved.size()));
-      tresult result = kResultFalse;
-      if (*r == 'c') result = plug.component->setState(stream);
-      if (*r == 's') result = plug.controller->setState(stream);
-      if (*r == 'k') result = plug.controller->setComponentState(stream);
+      EXPECT_EQ(plug.RestoreState(*r, stream), kResultOk) << *r;
       stream->release();
-      EXPECT_EQ(result, kResultOk) << *r;
     }
   };
   // Six blocks of the tone after the restore; 'prst' with the value the

@@ -229,12 +229,8 @@ TEST(Vst3State, EveryRestoreTellsTheHostTheValuesChanged) {
     for (const char* r = c.route; *r; ++r) {
       MemoryStream* stream =
           c.bytes ? new MemoryStream(c.bytes->data(), static_cast<int64>(c.bytes->size())) : nullptr;
-      tresult result = kResultFalse;
-      if (*r == 'c') result = plug.component->setState(stream);
-      if (*r == 's') result = plug.controller->setState(stream);
-      if (*r == 'k') result = plug.controller->setComponentState(stream);
+      EXPECT_EQ(plug.RestoreState(*r, stream), c.result) << *r;
       if (stream) stream->release();
-      EXPECT_EQ(result, c.result) << *r;
     }
     handler->JoinAudioThreads();
 
